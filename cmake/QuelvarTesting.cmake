@@ -1,0 +1,9 @@
+# quelvar_add_unit_test(<name> SOURCES <files...> LIBRARIES <targets...>)
+# One GoogleTest program per area; ctest runs it as one test.
+function(quelvar_add_unit_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main quelvar_warnings)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS unit)
+endfunction()
