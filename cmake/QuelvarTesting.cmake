@@ -19,3 +19,13 @@ function(quelvar_add_gui_test name)
     set_tests_properties(${name} PROPERTIES LABELS gui
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_ACCESSIBILITY=0")
 endfunction()
+
+# quelvar_add_e2e_test(<name> SCRIPT <file.py> [DEPENDS <targets...>])
+# Starts the real programs under a virtual display (tests/e2e/desktop_session.py).
+function(quelvar_add_e2e_test name)
+    cmake_parse_arguments(ARG "" "SCRIPT" "DEPENDS" ${ARGN})
+    add_test(NAME ${name} COMMAND /usr/bin/python3 -m unittest -v ${ARG_SCRIPT}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS e2e TIMEOUT 300
+        ENVIRONMENT "QUELVAR_BUILD_DIR=${CMAKE_BINARY_DIR};PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/e2e")
+endfunction()
