@@ -11,7 +11,7 @@ namespace quelvar::platform {
 PathRoots hostPathRoots() {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (data.isEmpty()) {
-        throw FileError("Could not find the user's data folder for drive",
+        throw FileError("Could not place drive",
                         "C:", "the system names no data folder for this user.");
     }
     PathRoots roots;

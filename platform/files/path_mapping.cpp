@@ -176,18 +176,29 @@ std::string joinWindowsPath(std::string_view folder, std::string_view name) {
 }
 
 std::string matchCase(const HostLocation& location) {
-    std::string path = location.root;
-    bool matching = true;
-    for (const std::string& name : location.components) {
-        std::string next = appendHostName(path, name);
-        if (matching && !entryExists(next)) {
-            if (const std::optional<std::string> variant = caseVariant(path, name)) {
-                next = appendHostName(path, *variant);
-            } else {
-                matching = false;
-            }
+    // Most paths exist as spelled, or all but their last name does: look
+    // for the longest part that exists before reading any folder.
+    const std::vector<std::string>& names = location.components;
+    std::size_t existing = names.size();
+    std::string path = location.path();
+    while (existing > 0 && !entryExists(path)) {
+        --existing;
+        path = HostLocation{location.root, {names.begin(), names.begin() + existing}}.path();
+    }
+    for (std::size_t i = existing; i < names.size(); ++i) {
+        std::string exact = appendHostName(path, names[i]);
+        if (i > existing && entryExists(exact)) {
+            path = std::move(exact);
+            continue;
         }
-        path = std::move(next);
+        const std::optional<std::string> variant = caseVariant(path, names[i]);
+        if (!variant) {
+            for (; i < names.size(); ++i) {
+                path = appendHostName(path, names[i]);
+            }
+            break;
+        }
+        path = appendHostName(path, *variant);
     }
     return path;
 }

@@ -164,6 +164,19 @@ FileResult<std::string> PosixFileSystem::hostPath(std::string_view path) const {
     return matchCase(*location);
 }
 
+FileResult<PosixFileSystem::HostEntry> PosixFileSystem::hostEntry(std::string_view path) const {
+    FileResult<std::string> host = hostPath(path);
+    if (!host.ok()) {
+        return failure<HostEntry>(host.error());
+    }
+    HostEntry entry;
+    entry.path = std::move(host.value());
+    if (::lstat(entry.path.c_str(), &entry.status) != 0) {
+        return failure<HostEntry>(errorFor(errno, entry.path));
+    }
+    return entry;
+}
+
 FileResult<std::vector<FoundEntry>> PosixFileSystem::findFiles(std::string_view path,
                                                                Attributes mask) {
     return record(find(path, mask));
@@ -208,27 +221,20 @@ FileResult<std::vector<FoundEntry>> PosixFileSystem::find(std::string_view path,
 }
 
 FileResult<Attributes> PosixFileSystem::attributes(std::string_view path) {
-    const FileResult<std::string> host = hostPath(path);
-    if (!host.ok()) {
-        return record(failure<Attributes>(host.error()));
+    const FileResult<HostEntry> entry = hostEntry(path);
+    if (!entry.ok()) {
+        return record(failure<Attributes>(entry.error()));
     }
-    struct stat status;
-    if (::lstat(host.value().c_str(), &status) != 0) {
-        return record(failure<Attributes>(errorFor(errno, host.value())));
-    }
-    return record(FileResult<Attributes>(attributesOf(status, baseName(host.value()))));
+    return record(
+        FileResult<Attributes>(attributesOf(entry.value().status, baseName(entry.value().path))));
 }
 
 FileStatus PosixFileSystem::setAttributes(std::string_view path, Attributes attributes) {
-    const FileResult<std::string> host = hostPath(path);
-    if (!host.ok()) {
-        return record(failure<Done>(host.error()));
+    const FileResult<HostEntry> entry = hostEntry(path);
+    if (!entry.ok()) {
+        return record(failure<Done>(entry.error()));
     }
-    const char* const name = host.value().c_str();
-    struct stat status;
-    if (::lstat(name, &status) != 0) {
-        return record(failure<Done>(errorFor(errno, host.value())));
-    }
+    const struct stat& status = entry.value().status;
     if (S_ISLNK(status.st_mode)) {
         return record(FileStatus(Done{}));  // a link has no attributes of its own to change
     }
@@ -236,7 +242,7 @@ FileStatus PosixFileSystem::setAttributes(std::string_view path, Attributes attr
     const mode_t wanted = (attributes & kAttributeReadOnly) != 0
                               ? mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH)
                               : mode | S_IWUSR;
-    if (wanted != mode && ::chmod(name, wanted) != 0) {
+    if (wanted != mode && ::chmod(entry.value().path.c_str(), wanted) != 0) {
         return record(failure<Done>(win32ErrorFromErrno(errno)));
     }
     return record(FileStatus(Done{}));
@@ -247,15 +253,12 @@ FileStatus PosixFileSystem::deleteFile(std::string_view path) {
 }
 
 FileStatus PosixFileSystem::removeFile(std::string_view path) const {
-    const FileResult<std::string> host = hostPath(path);
-    if (!host.ok()) {
-        return failure<Done>(host.error());
+    const FileResult<HostEntry> entry = hostEntry(path);
+    if (!entry.ok()) {
+        return failure<Done>(entry.error());
     }
-    const char* const name = host.value().c_str();
-    struct stat status;
-    if (::lstat(name, &status) != 0) {
-        return failure<Done>(errorFor(errno, host.value()));
-    }
+    const char* const name = entry.value().path.c_str();
+    const struct stat& status = entry.value().status;
     if (S_ISDIR(status.st_mode) || isReadOnly(status)) {
         return failure<Done>(win32::kAccessDenied);
     }
@@ -270,7 +273,7 @@ FileStatus PosixFileSystem::removeFile(std::string_view path) const {
         }
     }
     if (::unlink(name) != 0) {
-        return failure<Done>(errorFor(errno, host.value()));
+        return failure<Done>(errorFor(errno, entry.value().path));
     }
     return Done{};
 }
@@ -293,15 +296,12 @@ FileStatus PosixFileSystem::removeFolder(std::string_view path) {
 }
 
 FileStatus PosixFileSystem::removeEmptyFolder(std::string_view path) const {
-    const FileResult<std::string> host = hostPath(path);
-    if (!host.ok()) {
-        return failure<Done>(host.error());
+    const FileResult<HostEntry> entry = hostEntry(path);
+    if (!entry.ok()) {
+        return failure<Done>(entry.error());
     }
-    const char* const name = host.value().c_str();
-    struct stat status;
-    if (::lstat(name, &status) != 0) {
-        return failure<Done>(errorFor(errno, host.value()));
-    }
+    const char* const name = entry.value().path.c_str();
+    const struct stat& status = entry.value().status;
     if (!S_ISDIR(status.st_mode)) {
         return failure<Done>(win32::kDirectoryNameInvalid);
     }
@@ -310,8 +310,9 @@ FileStatus PosixFileSystem::removeEmptyFolder(std::string_view path) const {
     }
     if (::rmdir(name) != 0) {
         const int error = errno;
-        return failure<Done>(error == ENOTEMPTY || error == EEXIST ? win32::kDirectoryNotEmpty
-                                                                   : errorFor(error, host.value()));
+        return failure<Done>(error == ENOTEMPTY || error == EEXIST
+                                 ? win32::kDirectoryNotEmpty
+                                 : errorFor(error, entry.value().path));
     }
     return Done{};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <string>
 #include <unordered_set>
@@ -46,12 +48,19 @@ class PosixFileSystem final : public FileSystem {
         return result;
     }
 
+    // A path resolved on the host with what lstat() says of it.
+    struct HostEntry {
+        std::string path;
+        struct stat status {};
+    };
+
+    FileResult<std::string> hostPath(std::string_view path) const;
+    FileResult<HostEntry> hostEntry(std::string_view path) const;
     FileResult<std::vector<FoundEntry>> find(std::string_view path, Attributes mask) const;
     FileStatus removeFile(std::string_view path) const;
     FileStatus removeEmptyFolder(std::string_view path) const;
     FileResult<FileHandle> openShared(std::string_view path);
     FileResult<FileHandle> openExclusive(std::string_view path, bool& existed);
-    FileResult<std::string> hostPath(std::string_view path) const;
 
     std::function<PathRoots()> roots_;
     std::unordered_set<FileHandle> handles_;
