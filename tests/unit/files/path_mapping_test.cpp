@@ -153,6 +153,10 @@ TEST_F(MatchCaseTest, PrefersTheExactNameAmongVariants) {
     drive.write("C:\\A.txt", "upper");
     EXPECT_EQ(matched("C:\\A.txt"), drive.roots().driveC + "/A.txt");
     EXPECT_EQ(matched("C:\\a.TXT"), drive.roots().driveC + "/A.txt");  // first in byte order
+
+    drive.write("C:\\sub\\a.txt", "lower");
+    drive.write("C:\\sub\\A.txt", "upper");
+    EXPECT_EQ(matched("C:\\SUB\\a.txt"), drive.roots().driveC + "/sub/a.txt");
 }
 
 }  // namespace
