@@ -1,0 +1,81 @@
+#include "uninstall/uninstall_window.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <utility>
+
+#include "platform/ui/screen_units.h"
+
+namespace quelvar::uninstall {
+
+namespace {
+
+constexpr std::uint32_t kMenuTextColour = 0x80000007;
+constexpr std::uint32_t kCaptionTextColour = 0x80000009;
+
+void fillBackground(QWidget& widget, QPalette::ColorRole role, std::uint32_t colour) {
+    QPalette palette = widget.palette();
+    palette.setColor(role, platform::colourFromBgr(colour));
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+}  // namespace
+
+UninstallWindow::UninstallWindow(UninstallRun run, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      run_(std::move(run)),
+      cmdDelete_(new QPushButton(QStringLiteral("Uninstall Quelvar"), this)),
+      txtDir_(new QLineEdit(this)),
+      lblStatus_(new QLabel(this)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString());
+    setFixedSize(platform::twipsSize(5310, 1275));
+    fillBackground(*this, QPalette::Window, kMenuTextColour);
+
+    cmdDelete_->setObjectName(QStringLiteral("cmdDelete"));
+    cmdDelete_->setAccessibleName(cmdDelete_->text());
+    platform::placeInTwips(*cmdDelete_, 480, 360, 4335, 495);
+    cmdDelete_->setFont(platform::fontInPoints(QStringLiteral("MS Sans Serif"), 9.75, true));
+    // A graphical button: a flat face in its own colour inside a raised
+    // bevel, which the classic style draws from the palette.
+    QStyle* bevelled = QStyleFactory::create(QStringLiteral("Windows"));
+    bevelled->setParent(cmdDelete_);
+    cmdDelete_->setStyle(bevelled);
+    fillBackground(*cmdDelete_, QPalette::Button, kCaptionTextColour);
+    connect(cmdDelete_, &QPushButton::clicked, this, &UninstallWindow::cmdDelete_Click);
+
+    txtDir_->setObjectName(QStringLiteral("txtDir"));
+    platform::placeInTwips(*txtDir_, 1680, 3720, 5775, 285);
+
+    lblStatus_->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    platform::placeInTwips(*lblStatus_, 1320, 2760, 5415, 375);
+
+    QRect frame(QPoint(), size());
+    frame.moveCenter(QGuiApplication::primaryScreen()->geometry().center());
+    move(frame.topLeft());
+
+    txtDir_->setText(QString::fromUtf8(kInstallFolder.data(), kInstallFolder.size()));
+}
+
+void UninstallWindow::cmdDelete_Click() {
+    // The whole run happens inside the click and lets no other event in.
+    run_(txtDir_->text().toStdString(), [this](const std::string& path) { showStatus(path); });
+    // Closing the only window ends the program.
+    close();
+}
+
+void UninstallWindow::showStatus(const std::string& path) {
+    lblStatus_->setText(QString::fromStdString(path));
+    lblStatus_->repaint();
+}
+
+}  // namespace quelvar::uninstall
