@@ -6,10 +6,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/screen_units.h"
+#include "uninstall/host_uninstall.h"
 
 namespace quelvar::uninstall {
 
@@ -45,9 +50,40 @@ class Receiver : public QObject {
     }
 };
 
-struct Call {
-    std::string folder;
+// Points the user's home, data and settings folders at a scratch folder for
+// as long as it lives.
+class ScratchHome {
+  public:
+    ScratchHome() {
+        for (const char* name : kVariables) {
+            saved_.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                             : std::nullopt);
+        }
+        qputenv("HOME", home_.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (home_.path() + "/.local/share").toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home_.path() + "/.config").toLocal8Bit());
+    }
+    ~ScratchHome() {
+        for (std::size_t i = 0; i < std::size(kVariables); ++i) {
+            if (saved_[i]) {
+                qputenv(kVariables[i], *saved_[i]);
+            } else {
+                qunsetenv(kVariables[i]);
+            }
+        }
+    }
+    std::filesystem::path path() const { return home_.path().toStdString(); }
+
+  private:
+    static constexpr const char* kVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+    QTemporaryDir home_;
+    std::vector<std::optional<QByteArray>> saved_;
 };
+
+void touch(const std::filesystem::path& path) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << "x";
+}
 
 }  // namespace
 
@@ -162,6 +198,24 @@ class UninstallWindowTest : public QObject {
         QVERIFY(!deliveredDuringRun);
         QCoreApplication::processEvents();
         QVERIFY(receiver.delivered);
+    }
+
+    void removesTheInstallFolderAndTheShortcutOfThisUser() {
+        ScratchHome home;
+        const std::filesystem::path drive = home.path() / ".local/share/quelvar/drive_c";
+        touch(drive / "Program Files/Quelvar/Quelvar.exe");
+        touch(drive / "Program Files/Quelvar/WE1.wav");
+        touch(drive / "WINDOWS/SYSTEM32/MCI32.OCX");
+        touch(home.path() / "Desktop/Quelvar.lnk");
+        std::vector<std::string> shown;
+
+        uninstallFromThisMachine("C:\\Program Files\\Quelvar",
+                                 [&](const std::string& path) { shown.push_back(path); });
+
+        QVERIFY(!std::filesystem::exists(drive / "Program Files/Quelvar"));
+        QVERIFY(!std::filesystem::exists(home.path() / "Desktop/Quelvar.lnk"));
+        QVERIFY(std::filesystem::exists(drive / "WINDOWS/SYSTEM32/MCI32.OCX"));
+        QCOMPARE(shown.back(), std::string("C:\\Program Files\\Quelvar"));
     }
 
     void closingWithoutAClickRemovesNothing() {
