@@ -32,7 +32,7 @@ void uninstallFromThisMachine(const std::string& folder, const StatusDisplay& st
     // The roots are fixed for the run: nothing in it changes the working
     // folder, and resolving them once keeps each file operation cheap.
     platform::PosixFileSystem files([&roots] { return roots; });
-    Uninstaller(files, status).Uninstall(folder, desktopOrNothing);
+    Uninstaller(files, status).run(folder, desktopOrNothing);
 }
 
 }  // namespace quelvar::uninstall

@@ -36,9 +36,9 @@ struct ListedEntry {
 Uninstaller::Uninstaller(platform::FileSystem& files, StatusDisplay status)
     : files_(files), status_(std::move(status)) {}
 
-void Uninstaller::Uninstall(const std::string& folder, const DesktopLookup& desktop) {
+void Uninstaller::run(const std::string& folder, const DesktopLookup& desktop) {
     RemoveFolderTree(folder);
-    DeleteShortcut(desktop);
+    deleteShortcut(desktop);
 }
 
 void Uninstaller::RemoveFolderTree(const std::string& folder) {
@@ -74,7 +74,7 @@ void Uninstaller::RemoveFolderTree(const std::string& folder) {
     (void)files_.removeFolder(folder);
 }
 
-void Uninstaller::DeleteShortcut(const DesktopLookup& desktop) {
+void Uninstaller::deleteShortcut(const DesktopLookup& desktop) {
     const std::optional<std::string> desktopFolder = desktop();
     if (!desktopFolder) {
         return;

@@ -29,7 +29,7 @@ class Uninstaller {
     Uninstaller(platform::FileSystem& files, StatusDisplay status);
 
     // The folder tree, then the shortcut.
-    void Uninstall(const std::string& folder, const DesktopLookup& desktop);
+    void run(const std::string& folder, const DesktopLookup& desktop);
 
     // Empties and removes the folder, depth first, while the install folder
     // exists. Acts only on what lies inside the folder: a symbolic link is
@@ -38,7 +38,7 @@ class Uninstaller {
     void RemoveFolderTree(const std::string& folder);
 
     // Deletes "Quelvar.lnk" from the desktop when an exact search finds it.
-    void DeleteShortcut(const DesktopLookup& desktop);
+    void deleteShortcut(const DesktopLookup& desktop);
 
   private:
     bool installFolderExists();

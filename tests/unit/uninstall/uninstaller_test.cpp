@@ -206,7 +206,7 @@ TEST_F(UninstallerTest, TouchesNothingWhileTheInstallFolderIsMissing) {
 TEST_F(UninstallerTest, StillDeletesTheShortcutWhenTheInstallFolderIsMissing) {
     drive.write(kShortcut, "link");
 
-    uninstaller.Uninstall(kFolder, desktop());
+    uninstaller.run(kFolder, desktop());
 
     EXPECT_FALSE(drive.exists(kShortcut));
 }
@@ -238,7 +238,7 @@ TEST_F(UninstallerTest, DeletesTheShortcutOnlyWhenAnExactSearchForAFileFindsIt) 
         }
         const int deletesBefore = files.calls(FileOperation::DeleteFile);
 
-        uninstaller.DeleteShortcut([&]() -> std::optional<std::string> {
+        uninstaller.deleteShortcut([&]() -> std::optional<std::string> {
             return c.desktopFound ? std::optional<std::string>(folder) : std::nullopt;
         });
 
@@ -262,7 +262,7 @@ TEST_F(UninstallerTest, RemovesLinksAsLinksAndLeavesWhatTheyPointAtUnchanged) {
     const auto outsideBefore = snapshot(outside);
     const auto programFilesBefore = snapshot(drive.host("C:\\Program Files\\Other"));
 
-    uninstaller.Uninstall(kFolder, desktop());
+    uninstaller.run(kFolder, desktop());
 
     EXPECT_EQ(snapshot(outside), outsideBefore);
     EXPECT_EQ(snapshot(drive.host("C:\\Program Files\\Other")), programFilesBefore);
@@ -275,7 +275,7 @@ TEST_F(UninstallerTest, DoesNotEnterAnInstallFolderThatIsALink) {
     link(kFolder, outside);
     const auto before = snapshot(outside);
 
-    uninstaller.Uninstall(kFolder, desktop());
+    uninstaller.run(kFolder, desktop());
 
     EXPECT_EQ(snapshot(outside), before);
 }
@@ -359,7 +359,7 @@ TEST_F(UninstallerTest, SkipsEveryFailedStepAndGoesOn) {
         drive.write(sub + "\\WE1.wav", "recording");
         drive.write(kShortcut, "link");
 
-        Uninstaller(failing, [](const std::string&) {}).Uninstall(kFolder, desktop());
+        Uninstaller(failing, [](const std::string&) {}).run(kFolder, desktop());
 
         std::set<std::string> remaining;
         for (const std::string& path : all) {
