@@ -288,11 +288,11 @@ class Parser {
     void closeGroup() {
         ++pos_;
         skipRemaining_ = 0;
-        const Destination closed = top().destination;
         groups_.pop_back();
-        const bool leftFonts = closed == Destination::FontEntry || closed == Destination::FontTable;
-        if (leftFonts && (groups_.empty() || top().destination != closed)) {
-            finishFont();  // an entry may end at its brace without a ';'
+        // An entry may end at its brace without a ';'; only a group inside
+        // the entry (such as {\*\panose}) leaves it open.
+        if (groups_.empty() || top().destination != Destination::FontEntry) {
+            finishFont();
         }
     }
 
@@ -557,8 +557,8 @@ class Parser {
         if (openFont_ != nullptr) {
             openFont_->name = trimmed(openFont_->name);
             openFont_ = nullptr;
+            formatValid_ = false;
         }
-        formatValid_ = false;
     }
 
     // Colours are 0x00BBGGRR: red in the low byte, blue in the third.
@@ -570,7 +570,8 @@ class Parser {
             colourValue_ = 0;
             colourStarted_ = true;
         }
-        colourValue_ = (colourValue_ & ~(0xFFu << shift)) | static_cast<std::uint32_t>(value) << shift;
+        colourValue_ = (colourValue_ & ~(0xFFu << shift)) | static_cast<std::uint32_t>(value)
+                                                                << shift;
     }
 
     void unicode(int value) {
