@@ -60,6 +60,7 @@ class RichTextBox {
     // Replaces the whole content: an RTF document keeps its formatting; any
     // other string (UTF-8) becomes plain text in the default format; the empty
     // string empties the box. Malformed RTF throws RichTextError and changes nothing.
+    // The selection goes back to the start, empty, as after LoadFile and setText.
     void setTextRTF(std::string_view rtfOrPlain);
 
     std::u32string Text() const;
@@ -68,8 +69,8 @@ class RichTextBox {
     long SelStart() const { return selStart_; }
     long SelLength() const { return selLength_; }
     // Both clamp to the text: a start past the end goes to the end, a length
-    // past the end ends the selection at the end. Moving the start empties
-    // the selection, as the control does.
+    // past the end ends the selection at the end, negative values count as 0.
+    // Moving the start empties the selection, as the control does.
     void setSelStart(long start);
     void setSelLength(long length);
 

@@ -296,9 +296,9 @@ class Parser {
         }
     }
 
-    // After the document's closing brace only line ends, blanks and NULs may
-    // follow (some writers end with one); anything else is ignored as readers
-    // do, except another closing brace, which means the braces do not match.
+    // What follows the document's closing brace is ignored, as readers do
+    // (WordPad ends its files with a line end and a NUL), except a closing
+    // brace: then the braces do not match.
     void checkTrailingBytes() {
         for (; pos_ < in_.size(); ++pos_) {
             if (in_[pos_] == '}') {
