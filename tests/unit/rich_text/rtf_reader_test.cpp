@@ -123,6 +123,8 @@ TEST(RtfReaderTest, ResolvesFonts) {
         {"\\*\\panose, \\*\\falt and \\*\\fname stay out of the name",
          R"({\rtf1{\fonttbl{\f0\fcharset238{\*\panose 020b}Arial{\*\falt Helv}{\*\fname X;};}}a})",
          "Arial", 238},
+        {"\\falt without \\* stays out of the name too",
+         R"({\rtf1{\fonttbl{\f0 Times{\falt Foo};}}a})", "Times", 0},
         {"blanks around the name are not part of it", R"({\rtf1{\fonttbl{\f0   Arial  ;}}a})",
          "Arial", 0},
         {"an entry may end at its brace", R"({\rtf1{\fonttbl{\f0 Arial}}a})", "Arial", 0},
