@@ -40,8 +40,9 @@ class RichTextError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// LoadFile refuses larger files: a glyph file is a few hundred bytes.
-inline constexpr std::size_t kRichTextMaxFileBytes = std::size_t{16} << 20;
+// LoadFile refuses larger files: a glyph file is a few hundred bytes, and
+// each character of a document costs its format in memory.
+inline constexpr std::size_t kRichTextMaxFileBytes = std::size_t{1} << 20;
 
 // The model of one rich text box: its characters, its default character
 // format and its selection, with the operations the programs use. Positions

@@ -315,7 +315,7 @@ TEST_F(RichTextBoxFileTest, RefusesFilesItCannotUseNamingFileAndReason) {
         {missing, "No such file or directory"},
         {folder.path() / "folder.rtf", "Is a directory"},
         {folder.write("empty.rtf", ""), "the file is empty"},
-        {folder.write("large.rtf", tooLarge), "larger than 16 MiB"},
+        {folder.write("large.rtf", tooLarge), "larger than 1 MiB"},
         {folder.write("plain.rtf", "Zrobi"), "not RTF"},
         {folder.write("short.rtf", kGlyphFile.substr(0, 40)), "cut short"},
         {folder.write("braces.rtf", "{\\rtf1 a}}"), "closing brace"},
