@@ -139,8 +139,10 @@ TEST(StartProgramTest, StartsTheTargetInTheWorkingFolderOfTheLink) {
     const fs::path program = driveC / "Program Files/Quelvar/Quelvar.exe";
     const fs::path mark = home / "working-folder.txt";
     fs::create_directories(program.parent_path());
+    // Without the host's execute permission, as the setup's copies have it.
     std::ofstream(program) << "#!/bin/sh\npwd > '" << mark.string() << "'\n";
-    fs::permissions(program, fs::perms::owner_exec, fs::perm_options::add);
+    fs::permissions(program,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_directories(home / "Desktop");
     PathRoots roots{driveC.string(), home.string()};
     saveShellLink(windowsPathFor((home / "Desktop/Quelvar.lnk").string(), roots),
@@ -154,6 +156,30 @@ TEST(StartProgramTest, StartsTheTargetInTheWorkingFolderOfTheLink) {
     std::string workingFolder;
     std::getline(in, workingFolder);
     EXPECT_EQ(fs::path(workingFolder), program.parent_path());
+    EXPECT_EQ(fs::status(program).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                     fs::perms::owner_exec | fs::perms::group_read |
+                                                     fs::perms::group_exec);
+}
+
+TEST(StartProgramTest, ATargetThatIsNoProgramIsNotRun) {
+    TempDrive scratch;
+    const fs::path home = scratch.host("C:\\home");
+    const fs::path driveC = home / ".local/share/quelvar/drive_c";
+    fs::create_directories(driveC / "Notes");
+    std::ofstream(driveC / "Notes/todo.txt")
+        << "#!/bin/sh\ntouch '" << (home / "ran").string() << "'\n";
+    fs::create_directories(home / "Desktop");
+    PathRoots roots{driveC.string(), home.string()};
+    saveShellLink(windowsPathFor((home / "Desktop/Todo.lnk").string(), roots),
+                  linkTo("C:\\Notes\\todo.txt", "C:\\Notes"), roots);
+
+    const Finished finished = runStart(home, home / "Desktop/Todo.lnk");
+
+    EXPECT_EQ(finished.exitCode, 1);
+    EXPECT_EQ(finished.errors,
+              "Could not start 'C:\\Notes\\todo.txt': it is not a program that this system can "
+              "run.\n");
+    EXPECT_FALSE(fs::exists(home / "ran"));
 }
 
 TEST(StartProgramTest, ABrokenLinkEndsWithTheReasonOnStandardError) {
