@@ -1,5 +1,9 @@
 #include "platform/ui/rich_text_box_widget.h"
 
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -43,10 +47,30 @@ RichTextBoxWidget::RichTextBoxWidget(QWidget* parent) : QTextEdit(parent) {
     setLineWrapMode(QTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A line of 8-point text must fit a box 19 pixels high.
+    // The frame is drawn as a line edit draws its own (see event()), so that
+    // plain and rich text boxes look alike. A line of 8-point text must fit
+    // a box 19 pixels high.
+    setFrameStyle(QFrame::NoFrame);
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    setViewportMargins(frame + 1, frame, frame, frame);
     document()->setDocumentMargin(1);
     setFont(qtFormat(box_.defaultFormat()).font());
     box_.setChangeListener([this] { showBox(); });
+}
+
+bool RichTextBoxWidget::event(QEvent* event) {
+    if (event->type() != QEvent::Paint) {
+        return QTextEdit::event(event);
+    }
+    // The area around the viewport: the panel of a line edit.
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    panel.initFrom(this);
+    panel.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this);
+    panel.midLineWidth = 0;
+    panel.state |= QStyle::State_Sunken;
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    return true;
 }
 
 void RichTextBoxWidget::showBox() {

@@ -22,6 +22,9 @@ class RichTextBoxWidget : public QTextEdit {
     RichTextBox& box() { return box_; }
     const RichTextBox& box() const { return box_; }
 
+  protected:
+    bool event(QEvent* event) override;
+
   private:
     void showBox();
     void showSelection();
