@@ -139,6 +139,13 @@ Form1::Controls Form1::createControls(QWidget& form) {
     c.TT = richTextBox(form, "TT", 12000, 1080, 375, 375);
     c.Text4 = richTextBox(form, "Text4", 1080, 6960, 10095, 285);
     c.Text5 = richTextBox(form, "Text5", 1080, 7320, 10095, 285);
+    // The keyboard moves only among the controls the user works with.
+    for (RichTextBoxWidget* worker : c.glyphBoxes) {
+        worker->setFocusPolicy(Qt::NoFocus);
+    }
+    for (RichTextBoxWidget* worker : {c.TT, c.Text4, c.Text5}) {
+        worker->setFocusPolicy(Qt::NoFocus);
+    }
     c.MM1 = playerPlace(form, "MM1", 240, 3735);
     c.MM2 = playerPlace(form, "MM2", 5040, 3540);
 

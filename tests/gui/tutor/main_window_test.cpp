@@ -162,6 +162,30 @@ class MainWindowTest : public QObject {
         }
     }
 
+    // Tab visits the buttons and the two lines, never the worker boxes
+    // beyond the edges.
+    void tabVisitsOnlyTheControlsTheUserWorksWith() {
+        InstalledProgram program;
+        Form1 form;
+        QVERIFY(form.open(program.location()));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        control(form, "Command1").setFocus();
+        QStringList visited;
+        while (!visited.contains(QApplication::focusWidget()->objectName())) {
+            visited << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QStringList expected{"Command1", "Command2", "Command3", "Text1", "Text2"};
+        for (int i = 0; i < 12; ++i) {
+            expected << QStringLiteral("Command4(%1)").arg(i);
+        }
+        for (int i = 0; i < 12; ++i) {
+            expected << QStringLiteral("Command5(%1)").arg(i);
+        }
+        QCOMPARE(visited, expected);
+    }
+
     void buttonsHaveTheirLook_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QColor>("background");
