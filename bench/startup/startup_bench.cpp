@@ -8,6 +8,7 @@
 // Usage: startup_bench [tutor program] [bare window program]
 // (defaults: the build's staged Files/Quelvar.exe and bare_window)
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -51,6 +52,10 @@ class VirtualDisplay {
         pid_ = fork();
         if (pid_ == 0) {
             close(fds[0]);
+            // It reports every display it finds taken; only its number matters.
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
             const std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
                    "-nolisten", "tcp", static_cast<char*>(nullptr));
