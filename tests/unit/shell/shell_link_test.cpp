@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 
 namespace quelvar::platform {
 namespace {
@@ -218,6 +219,42 @@ TEST(ShellLinkTest, RefusesBytesThatAreNoLinkOrAreBrokenSayingWhy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(failureOf(c.bytes), "" + c.reason);
+    }
+}
+
+bool refused(const Bytes& bytes) {
+    try {
+        decodeShellLink(bytes);
+    } catch (const ShellLinkError&) {
+        return true;
+    }
+    return false;
+}
+
+// The sanitizer build runs these two with the address sanitizer, where a
+// read past the bytes fails even when it would not crash.
+TEST(ShellLinkTest, ALinkCutShortAnywhereBeforeItsLastTextIsRefused) {
+    for (const ShellLink& link : {setupLink(), polishLink()}) {
+        const Bytes whole = encodeShellLink(link);
+        const std::size_t terminalBlock = whole.size() - 4;
+        for (std::size_t size = 0; size < terminalBlock; ++size) {
+            const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+            EXPECT_TRUE(refused(cut)) << size;
+        }
+    }
+}
+
+TEST(ShellLinkTest, DamagedBytesAreReadOrRefusedWithoutReadingPastThem) {
+    const Bytes good = encodeShellLink(polishLink());
+    std::mt19937 random(20240613);
+    for (int round = 0; round < 5000; ++round) {
+        Bytes bytes = good;
+        for (int flips = 1 + round % 4; flips > 0; --flips) {
+            // Past the class identifier, so that the damage reaches the parts.
+            const std::size_t at = 20 + random() % (bytes.size() - 20);
+            bytes[at] = static_cast<std::uint8_t>(random());
+        }
+        refused(bytes);
     }
 }
 
