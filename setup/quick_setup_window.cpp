@@ -149,7 +149,6 @@ std::string QuickSetupWindow::Text1() const {
 }
 
 void QuickSetupWindow::takeFocus() {
-    raise();
     activateWindow();
 }
 

@@ -175,7 +175,7 @@ class QuickSetupWindowTest : public QObject {
         QStringList seen;
         rig.clock.onWait = [&] {
             seen << QStringLiteral("%1 s at %2 %3 %4 (%5) %6")
-                        .arg(rig.clock.waits().back().seconds)
+                        .arg(rig.clock.waits().back())
                         .arg(rig.step(), rig.label(2)->text(), rig.label(3)->text(),
                              rig.label(1)->isVisible() && rig.label(3)->isVisible()
                                  ? QStringLiteral("shown")

@@ -162,7 +162,7 @@ std::vector<std::string> allSteps() {
 double totalWaited(const testing::FakeClock& clock, std::size_t from = 0) {
     double total = 0;
     for (std::size_t i = from; i < clock.waits().size(); ++i) {
-        total += clock.waits()[i].seconds;
+        total += clock.waits()[i];
     }
     return total;
 }
@@ -185,8 +185,7 @@ TEST(QuickSetupSequenceTest, ShowsEveryStepInOrderAndPausesWithTheStepLineAsItSh
     SetupRig rig;
     std::vector<std::pair<float, std::string>> pauses;
     rig.clock.onWait = [&] {
-        pauses.emplace_back(static_cast<float>(rig.clock.waits().back().seconds),
-                            rig.view.currentStep());
+        pauses.emplace_back(static_cast<float>(rig.clock.waits().back()), rig.view.currentStep());
     };
 
     rig.run();

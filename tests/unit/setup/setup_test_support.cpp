@@ -50,7 +50,7 @@ bool installed(const platform::TempDrive& drive, const ManifestEntry& entry) {
 }
 
 void FakeClock::waitForEvents(double seconds) {
-    waits_.push_back({seconds, now_});
+    waits_.push_back(seconds);
     now_ = std::fmod(now_ + seconds, platform::kSecondsPerDay);
     if (onWait) {
         onWait();

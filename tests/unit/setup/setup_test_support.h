@@ -30,11 +30,6 @@ bool installed(const platform::TempDrive& drive, const ManifestEntry& entry);
 // A time of day that moves only when waited on, by exactly the wait.
 class FakeClock final : public platform::Clock {
   public:
-    struct Wait {
-        double seconds;
-        double at;  // the time of day when the wait began
-    };
-
     explicit FakeClock(double startsAt = 12 * 3600.0) : now_(startsAt) {}
 
     double secondsSinceMidnight() override { return now_; }
@@ -42,11 +37,12 @@ class FakeClock final : public platform::Clock {
 
     // Called inside every wait, after the clock has moved.
     std::function<void()> onWait;
-    const std::vector<Wait>& waits() const { return waits_; }
+    // The length of every wait so far.
+    const std::vector<double>& waits() const { return waits_; }
 
   private:
     double now_;
-    std::vector<Wait> waits_;
+    std::vector<double> waits_;
 };
 
 // Records what is started and registered; a hook may throw to make it fail.
