@@ -17,6 +17,13 @@ inline constexpr std::string_view kShortcutTarget = "C:\\Program Files\\Quelvar\
 inline constexpr std::string_view kFilesFolder = "Files";
 inline constexpr std::string_view kSupportFolder = "Support";
 
+// The program in Support that the quick setup starts first.
+inline constexpr std::string_view kRuntimeSupportInstaller = "QvRuntime.exe";
+
+// The control libraries that the quick setup registers once copied.
+inline constexpr std::string_view kRichTextBoxLibrary = "RICHTX32.OCX";
+inline constexpr std::string_view kMultimediaLibrary = "MCI32.OCX";
+
 // The quick setup counts this many steps; the last one copies nothing.
 inline constexpr int kLastStep = 149;
 
