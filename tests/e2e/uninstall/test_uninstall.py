@@ -4,7 +4,7 @@ uninstaller under the same home folder, as a user would."""
 import os
 import unittest
 
-from desktop_session import DesktopSession, media_dir
+from desktop_session import DesktopSession, media_dir, wait_until
 
 
 def pixels(twips):
@@ -31,6 +31,20 @@ def tree(folder):
 
 
 class UninstallAfterSetup(unittest.TestCase):
+    def wait_for_the_end(self, desktop, process, timeout):
+        """The exit code of a program that ends by itself; a second window
+        (an error box) fails the test with what the program wrote."""
+        def ended():
+            if not process.running():
+                return True
+            windows = desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                   str(process.pid)]).stdout.split()
+            if len(windows) > 1:
+                self.fail(f"{process.name} stopped with an error: " + desktop.log_of(process.name))
+            return False
+        wait_until(ended, timeout=timeout, interval=0.25, what=f"{process.name} to end by itself")
+        return process.popen.returncode
+
     def test_removes_the_install_folder_and_the_shortcut_and_leaves_the_controls(self):
         with DesktopSession() as desktop:
             drive = os.path.join(desktop.home, ".local", "share", "quelvar", "drive_c")
@@ -38,9 +52,10 @@ class UninstallAfterSetup(unittest.TestCase):
             system = os.path.join(drive, "WINDOWS", "SYSTEM32")
             shortcut = os.path.join(desktop.home, "Desktop", "Quelvar.lnk")
 
-            setup = desktop.start([os.path.join(media_dir(), "setup")], cwd=media_dir())
+            setup = desktop.start([os.path.join(media_dir(), "setup")], cwd=desktop.home)
             desktop.click(desktop.window_of(setup), *centre_of(720, 360, 5055, 615))
-            self.assertEqual(setup.wait(timeout=180), 0, desktop.log_of("setup"))
+            # Its pauses alone take 20.1 seconds.
+            self.assertEqual(self.wait_for_the_end(desktop, setup, timeout=120), 0)
             self.assertEqual(len(os.listdir(install)), 145)
             self.assertTrue(os.path.isfile(shortcut))
 
@@ -51,7 +66,7 @@ class UninstallAfterSetup(unittest.TestCase):
 
             uninstall = desktop.start([os.path.join(media_dir(), "uninstall")], cwd=desktop.home)
             desktop.click(desktop.window_of(uninstall), *centre_of(480, 360, 4335, 495))
-            self.assertEqual(uninstall.wait(timeout=60), 0, desktop.log_of("uninstall"))
+            self.assertEqual(self.wait_for_the_end(desktop, uninstall, timeout=30), 0)
 
             self.assertFalse(os.path.lexists(install))
             self.assertFalse(os.path.lexists(shortcut))
