@@ -10,6 +10,7 @@
 
 #include "platform/audio/multimedia_control.h"
 #include "platform/audio/wave_file.h"
+#include "tutor/speech_playback.h"
 
 using quelvar::platform::MultimediaControl;
 
@@ -148,11 +149,52 @@ class AudioSinkPlayerTest : public QObject {
     }
 };
 
+// Speech playback on the real players: with no sound at all, a say-it click
+// still returns the buttons and the flag to idle.
+class NoSoundPlaybackTest : public QObject {
+    Q_OBJECT
+
+    struct Button : quelvar::tutor::CommandButton {
+        bool enabled = true;
+        std::uint32_t backColor = quelvar::tutor::kSayItWhite;
+        void setEnabled(bool value) override { enabled = value; }
+        void setBackColor(std::uint32_t bgr) override { backColor = bgr; }
+    };
+
+  private slots:
+    void aSayItClickReturnsToIdle_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << static_cast<int>(quelvar::tutor::Language::English);
+        QTest::newRow("Polish") << static_cast<int>(quelvar::tutor::Language::Polish);
+    }
+
+    void aSayItClickReturnsToIdle() {
+        QFETCH(int, language);
+        quelvar::tutor::TutorState state;
+        state.currentPhrase = {"WE5_5.wav", "WP5_5.wav", "Are these shoes on sale?"};
+        Button command1, command2, command3;
+        auto mm1 = quelvar::platform::createMultimediaControl();
+        auto mm2 = quelvar::platform::createMultimediaControl();
+        quelvar::tutor::SpeechPlayback playback(state, {command1, command2, command3, *mm1, *mm2});
+
+        playback.sayIt(static_cast<quelvar::tutor::Language>(language));
+        Button& pressed = language == 0 ? command1 : command2;
+        QCOMPARE(state.PlaybackBusy, std::int16_t{1});
+        QCOMPARE(pressed.backColor, quelvar::tutor::kSayItRed);
+
+        QTRY_COMPARE(state.PlaybackBusy, std::int16_t{0});
+        QCOMPARE(pressed.backColor, quelvar::tutor::kSayItWhite);
+        QVERIFY(command1.enabled && command2.enabled && command3.enabled);
+    }
+};
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int failures = 0;
     AudioSinkPlayerTest player;
     failures += QTest::qExec(&player, argc, argv);
+    NoSoundPlaybackTest playback;
+    failures += QTest::qExec(&playback, argc, argv);
     return failures;
 }
 
