@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -35,19 +36,24 @@ struct RichChar {
 // A file or string that cannot be read as rich text; what() says why (and
 // names the file, for LoadFile).
 class RichTextError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
+
+// LoadFile refuses larger files: a glyph file is a few hundred bytes, and
+// each character of a document costs its format in memory.
+inline constexpr std::size_t kRichTextMaxFileBytes = std::size_t{1} << 20;
 
 // The model of one rich text box: its characters, its default character
 // format and its selection, with the operations the programs use. Positions
 // and lengths count characters of the plain text.
 class RichTextBox {
-public:
+  public:
     explicit RichTextBox(CharFormat defaultFormat = CharFormat{});
 
     // Replaces the content with the rich-text file at hostPath. On failure the
-    // content is left as it was and RichTextError names the file and the reason.
+    // content is left as it was and RichTextError names the file and the reason
+    // (missing, unreadable, empty, too large, not RTF, malformed).
     void LoadFile(const std::filesystem::path& hostPath);
 
     // The whole content as one RTF document.
@@ -55,6 +61,7 @@ public:
     // Replaces the whole content: an RTF document keeps its formatting; any
     // other string (UTF-8) becomes plain text in the default format; the empty
     // string empties the box. Malformed RTF throws RichTextError and changes nothing.
+    // The selection goes back to the start, empty, as after LoadFile and setText.
     void setTextRTF(std::string_view rtfOrPlain);
 
     std::u32string Text() const;
@@ -63,8 +70,8 @@ public:
     long SelStart() const { return selStart_; }
     long SelLength() const { return selLength_; }
     // Both clamp to the text: a start past the end goes to the end, a length
-    // past the end ends the selection at the end. Moving the start empties
-    // the selection, as the control does.
+    // past the end ends the selection at the end, negative values count as 0.
+    // Moving the start empties the selection, as the control does.
     void setSelStart(long start);
     void setSelLength(long length);
 
@@ -79,10 +86,14 @@ public:
     const std::vector<RichChar>& characters() const { return chars_; }
     const CharFormat& defaultFormat() const { return defaultFormat_; }
 
-    // Called after every change of content or selection (a view redraws).
+    // Called after every operation that changes content or selection, once it
+    // has succeeded (a view redraws); never after one that threw.
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
-private:
+  private:
+    long length() const { return static_cast<long>(chars_.size()); }
+    std::vector<RichChar> parse(std::string_view rtfOrPlain) const;
+    void replaceContent(std::vector<RichChar> chars);
     void replaceSelection(std::vector<RichChar> inserted);
     void changed();
 

@@ -149,7 +149,7 @@ TEST(PhraseCatalogue, SentencesReadAsTabled) {
         {7, 0, U"Czy mogę rozmawiać z Panem Śniegiem? Czy mogę zapytać kto dzwoni? To jest John."},
         {2, 0, U"Przepraszam bardzo, ile to kosztuje?  To kosztuje $50. To jest za drogo!"},
         {10, 1, U"Gdzie ty mieszkasz?  Ja mieszkam w Warszawie. Jak długo? 1 rok."},
-        {11, 0, U"Coś zrobił gdybyś był milionerem?  Ja bym podróżował dookoła świata."},
+        {11, 0, U"Co byś zrobił gdybyś był milionerem?  Ja bym podróżował dookoła świata."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sentenceOf(catalogue().phrase(c.topic, c.position).Line), c.polish);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "tests/unit/tutor/tutor_fixture.h"
@@ -126,8 +128,36 @@ TEST_F(ComposerTest, ComposedRichTextReadsBackToTheSameCharacters) {
     }
 }
 
-// Another reader of RTF must see the same text in what we write.
+std::string utf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+std::string utf8(const std::u32string& text) {
+    std::string out;
+    for (char32_t c : text) {
+        out += utf8(c);
+    }
+    return out;
+}
+
+// The text of unrtf's HTML body, its character references decoded. HTML
+// folds runs of blanks, so they are folded here as well.
 std::string htmlToText(const std::string& html) {
+    static const std::map<std::string, char32_t> named{
+        {"amp", U'&'},  {"lt", U'<'},     {"gt", U'>'},
+        {"quot", U'"'}, {"oacute", U'ó'}, {"Oacute", U'Ó'},
+    };
     std::string body = html;
     const std::size_t start = body.find("<body>");
     const std::size_t end = body.find("</body>");
@@ -138,9 +168,20 @@ std::string htmlToText(const std::string& html) {
     for (std::size_t i = 0; i < body.size();) {
         if (body[i] == '<') {
             i = body.find('>', i) + 1;
-        } else if (body.compare(i, 5, "&amp;") == 0) {
-            text += '&', i += 5;
+        } else if (body[i] == '&' && body.find(';', i) != std::string::npos) {
+            const std::size_t semicolon = body.find(';', i);
+            const std::string entity = body.substr(i + 1, semicolon - i - 1);
+            if (!entity.empty() && entity[0] == '#') {
+                text += utf8(static_cast<char32_t>(std::stoul(entity.substr(1))));
+            } else if (named.count(entity) != 0) {
+                text += utf8(named.at(entity));
+            } else {
+                text += "&" + entity + ";";
+            }
+            i = semicolon + 1;
         } else if (body[i] == '\n' || body[i] == '\r') {
+            ++i;
+        } else if (body[i] == ' ' && !text.empty() && text.back() == ' ') {
             ++i;
         } else {
             text += body[i++];
@@ -149,21 +190,11 @@ std::string htmlToText(const std::string& html) {
     return text;
 }
 
-std::string utf8(const std::u32string& text) {
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+std::string withBlanksFolded(std::string text) {
+    text.erase(
+        std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+        text.end());
+    return text;
 }
 
 TEST_F(ComposerTest, UnrtfReadsEveryComposedLineToItsSentence) {
@@ -187,7 +218,7 @@ TEST_F(ComposerTest, UnrtfReadsEveryComposedLineToItsSentence) {
             html.append(buffer, n);
         }
         ASSERT_EQ(pclose(pipe), 0);
-        EXPECT_EQ(htmlToText(html), utf8(sentenceOf(placed.phrase.Line)))
+        EXPECT_EQ(htmlToText(html), withBlanksFolded(utf8(sentenceOf(placed.phrase.Line))))
             << placed.phrase.EnglishText;
     }
     std::remove(file.c_str());

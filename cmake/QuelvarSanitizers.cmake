@@ -1,0 +1,8 @@
+if(QUELVAR_SANITIZE)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "QUELVAR_SANITIZE needs clang (for libFuzzer): configure with CC=clang CXX=clang++")
+    endif()
+    set(quelvar_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_compile_options(${quelvar_sanitizers})
+    add_link_options(${quelvar_sanitizers})
+endif()

@@ -1,0 +1,24 @@
+#include "platform/files/host_path_roots.h"
+
+#include <QStandardPaths>
+#include <filesystem>
+
+#include "platform/files/file_error.h"
+#include "platform/files/host_drive.h"
+
+namespace quelvar::platform {
+
+PathRoots hostPathRoots() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty()) {
+        throw FileError("Could not place drive",
+                        "C:", "the system names no data folder for this user.");
+    }
+    PathRoots roots;
+    roots.driveC = (data + QStringLiteral("/quelvar/drive_c")).toStdString();
+    createDriveOnFirstUse(roots.driveC);
+    roots.workingFolder = std::filesystem::current_path().string();
+    return roots;
+}
+
+}  // namespace quelvar::platform

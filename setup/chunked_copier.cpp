@@ -1,0 +1,117 @@
+#include "setup/chunked_copier.h"
+
+#include <cmath>
+
+#include "platform/errors/numbered_error.h"
+#include "platform/files/file_error.h"
+
+namespace quelvar::setup {
+
+namespace {
+
+// The source of the length lookup's errors, after the object that gave the
+// length.
+constexpr const char* kFileSystemObject = "FileSystemObject";
+
+std::string byteCount(double count) {
+    return std::to_string(static_cast<std::uint64_t>(count));
+}
+
+// Why fewer bytes than asked for moved: the system's reason when the call
+// failed, else the shortfall.
+std::string shortfall(platform::Win32Error lastError, std::string_view what, double moved,
+                      double wanted) {
+    if (lastError != platform::win32::kSuccess) {
+        return platform::messageTextOrUnknown(lastError);
+    }
+    return std::string(what) + byteCount(moved) + " of " + byteCount(wanted) + " bytes.";
+}
+
+}  // namespace
+
+ChunkedCopier::ChunkedCopier(platform::FileSystem& fileSystem, Random& SrcFile, Random& DestFile,
+                             LetPendingEventsRun letPendingEventsRun)
+    : fileSystem_(fileSystem),
+      SrcFile_(SrcFile),
+      DestFile_(DestFile),
+      letPendingEventsRun_(std::move(letPendingEventsRun)) {}
+
+std::string ChunkedCopier::partialPath(std::string_view destination) {
+    return std::string(destination) + ".partial";
+}
+
+CopyOutcome ChunkedCopier::copy(const std::string& TxtSrc, const std::string& TxtDest) {
+    if (fileSystem_.findFiles(TxtDest, platform::kAttributeNormal).ok()) {
+        return CopyOutcome::AlreadyPresent;
+    }
+    const double size = sourceSize(TxtSrc);
+    const std::int16_t blockSize = kBlockSize;
+    double position = 0;
+
+    const std::string partial = partialPath(TxtDest);
+    SrcFile_.OpenFileRead(TxtSrc);
+    // The open keeps what a file holds, so an earlier run's leftovers must go.
+    removeStalePartial(partial);
+    DestFile_.OpenFile(partial);
+    while (position < size) {
+        const std::int32_t blockLength =
+            size - position > blockSize ? blockSize
+                                        : static_cast<std::int32_t>(std::lround(size - position));
+        const std::vector<std::uint8_t> block = SrcFile_.ReadBytes(blockLength);
+        if (SrcFile_.BytesTransferred() != static_cast<std::size_t>(blockLength)) {
+            throw platform::FileError(
+                "Could not read", TxtSrc,
+                shortfall(fileSystem_.lastError(), "the file ended after ",
+                          position + static_cast<double>(SrcFile_.BytesTransferred()), size));
+        }
+        position += blockLength;
+        DestFile_.WriteBytes(block);
+        if (DestFile_.BytesTransferred() != block.size()) {
+            throw platform::FileError("Could not write", TxtDest,
+                                      shortfall(fileSystem_.lastError(), "the system took ",
+                                                static_cast<double>(DestFile_.BytesTransferred()),
+                                                static_cast<double>(block.size())));
+        }
+        if (letPendingEventsRun_() == EventsVerdict::Stop) {
+            SrcFile_.CloseFile();
+            DestFile_.CloseFile();
+            (void)fileSystem_.deleteFile(partial);  // a leftover is removed by the next copy
+            return CopyOutcome::Stopped;
+        }
+    }
+    SrcFile_.CloseFile();
+    DestFile_.CloseFile();
+    const platform::FileStatus renamed = fileSystem_.rename(partial, TxtDest);
+    if (!renamed.ok()) {
+        throw platform::FileError("Could not put the finished copy in place at", TxtDest,
+                                  renamed.error());
+    }
+    return CopyOutcome::Copied;
+}
+
+double ChunkedCopier::sourceSize(const std::string& source) {
+    const platform::FileResult<std::uint64_t> length = fileSystem_.fileLength(source);
+    if (length.ok()) {
+        return static_cast<double>(length.value());
+    }
+    switch (length.error()) {
+        case platform::win32::kFileNotFound:
+            throw platform::NumberedError(53, kFileSystemObject,
+                                          "File not found: '" + source + "'");
+        case platform::win32::kPathNotFound:
+            throw platform::NumberedError(76, kFileSystemObject,
+                                          "Path not found: '" + source + "'");
+        default:
+            throw platform::FileError("Could not read the length of", source, length.error());
+    }
+}
+
+void ChunkedCopier::removeStalePartial(const std::string& partial) {
+    const platform::FileStatus removed = fileSystem_.deleteFile(partial);
+    if (!removed.ok() && removed.error() != platform::win32::kFileNotFound &&
+        removed.error() != platform::win32::kPathNotFound) {
+        throw platform::FileError("Could not remove the unfinished copy", partial, removed.error());
+    }
+}
+
+}  // namespace quelvar::setup

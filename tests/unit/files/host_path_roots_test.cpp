@@ -1,0 +1,28 @@
+#include "platform/files/host_path_roots.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "tests/unit/files/temp_drive.h"
+
+namespace quelvar::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(HostPathRootsTest, PutsDriveCInTheUsersDataFolder) {
+    const TempDrive temp;
+    const std::string data = temp.roots().workingFolder + "/data";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+
+    const PathRoots roots = hostPathRoots();
+    EXPECT_EQ(roots.driveC, data + "/quelvar/drive_c");
+    EXPECT_TRUE(fs::is_directory(roots.driveC + "/Program Files"));
+    EXPECT_TRUE(fs::is_directory(roots.driveC + "/WINDOWS/SYSTEM32"));
+    EXPECT_EQ(roots.workingFolder, fs::current_path().string());
+}
+
+}  // namespace
+}  // namespace quelvar::platform
