@@ -1,20 +1,16 @@
 #include "media/recordings/recording_list.h"
 
-#include <algorithm>
-#include <array>
+#include <optional>
+#include <stdexcept>
 #include <string_view>
 
+#include "setup/install_layout.h"
 #include "tutor/phrase_catalogue.h"
 
 namespace quelvar::media {
 namespace {
 
 using tutor::PhraseCatalogue;
-using tutor::Topic;
-
-// The catalogue names these, but the install layout leaves them out: that
-// phrase plays no sound.
-constexpr std::array<std::string_view, 2> kNotInstalled = {"WE5_5.wav", "WP5_5.wav"};
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -42,41 +38,39 @@ std::string utf8(const std::u32string& text) {
     return out;
 }
 
-bool installed(const std::string& name) {
-    return std::find(kNotInstalled.begin(), kNotInstalled.end(), name) == kNotInstalled.end();
-}
-
-// The setup copies topic by topic in the order of their recording numbers.
-std::vector<const Topic*> topicsByAudioNumber() {
+// The catalogue's words for a recording name, in the language of the name.
+std::optional<Recording> recordingNamed(const std::string& name) {
     const PhraseCatalogue& catalogue = PhraseCatalogue::instance();
-    std::vector<const Topic*> topics;
     for (int i = 0; i < catalogue.topicCount(); ++i) {
-        topics.push_back(&catalogue.topic(i));
+        for (const tutor::Phrase& phrase : catalogue.topic(i).Phrases) {
+            if (phrase.EnglishAudio == name) {
+                return Recording{name, kEnglishVoice, phrase.EnglishText};
+            }
+            if (phrase.PolishAudio == name) {
+                return Recording{name, kPolishVoice, utf8(tutor::sentenceOf(phrase.Line))};
+            }
+        }
     }
-    std::sort(topics.begin(), topics.end(),
-              [](const Topic* a, const Topic* b) { return a->AudioNumber < b->AudioNumber; });
-    return topics;
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::vector<Recording> installedRecordings() {
-    const std::vector<const Topic*> topics = topicsByAudioNumber();
+    const std::string fromMedia = "\\" + std::string(setup::kFilesFolder) + "\\";
     std::vector<Recording> recordings;
-    for (const Topic* topic : topics) {
-        for (const tutor::Phrase& phrase : topic->Phrases) {
-            if (installed(phrase.EnglishAudio)) {
-                recordings.push_back({phrase.EnglishAudio, kEnglishVoice, phrase.EnglishText});
-            }
+    for (const setup::ManifestEntry& entry : setup::InstallManifest()) {
+        const std::string_view source = entry.source;
+        if (!source.starts_with(fromMedia) || !source.ends_with(".wav")) {
+            continue;
         }
-    }
-    for (const Topic* topic : topics) {
-        for (const tutor::Phrase& phrase : topic->Phrases) {
-            if (installed(phrase.PolishAudio)) {
-                recordings.push_back(
-                    {phrase.PolishAudio, kPolishVoice, utf8(tutor::sentenceOf(phrase.Line))});
-            }
+        const std::string name(source.substr(fromMedia.size()));
+        std::optional<Recording> recording = recordingNamed(name);
+        if (!recording) {
+            throw std::logic_error("The install layout lists the recording " + name +
+                                   ", which no phrase of the catalogue names");
         }
+        recordings.push_back(std::move(*recording));
     }
     return recordings;
 }

@@ -17,9 +17,10 @@ struct Recording {
 inline constexpr const char* kEnglishVoice = "en-us";
 inline constexpr const char* kPolishVoice = "pl";
 
-// The recordings the setup media carries, in the order the setup copies
-// them (English, then Polish), with the catalogue's own sentences: the
-// English sentence, and the Polish line with all its diacritics.
+// The recordings the install layout lists, in its order, with the
+// catalogue's own sentences: the English sentence, and the Polish line with
+// all its diacritics. Throws std::logic_error for a listed recording that no
+// phrase names.
 std::vector<Recording> installedRecordings();
 
 }  // namespace quelvar::media

@@ -26,7 +26,7 @@ int usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     const std::vector<Recording> recordings = installedRecordings();
     if (argc == 2 && std::string(argv[1]) == "--list") {
         for (const Recording& recording : recordings) {
@@ -48,14 +48,12 @@ int main(int argc, char** argv) {
     if (options.contains("--jobs")) {
         speakerOptions.jobs = std::atoi(options["--jobs"].c_str());
     }
-    try {
-        const std::vector<std::string> spoken = RecordingSpeaker(speakerOptions).speak(recordings);
-        if (!spoken.empty()) {
-            std::printf("Spoke %zu of %zu recordings\n", spoken.size(), recordings.size());
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "speak_recordings: %s\n", error.what());
-        return 1;
+    const std::vector<std::string> spoken = RecordingSpeaker(speakerOptions).speak(recordings);
+    if (!spoken.empty()) {
+        std::printf("Spoke %zu of %zu recordings\n", spoken.size(), recordings.size());
     }
     return 0;
+} catch (const std::exception& error) {
+    std::fprintf(stderr, "speak_recordings: %s\n", error.what());
+    return 1;
 }

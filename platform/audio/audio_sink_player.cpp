@@ -25,8 +25,9 @@
 #include <system_error>
 
 #include "platform/audio/multimedia_control.h"
-#include "platform/audio/relative_file_lookup.h"
 #include "platform/audio/wave_file.h"
+#include "platform/files/host_path_roots.h"
+#include "platform/files/path_mapping.h"
 
 Q_LOGGING_CATEGORY(lcAudio, "quelvar.audio", QtWarningMsg)
 
@@ -62,6 +63,21 @@ QAudioFormat audioFormatOf(const WaveFormat& wave) {
             break;
     }
     return format;
+}
+
+// Where a Windows file name lies on this host: a relative name is taken from
+// the working folder, and each name is matched ignoring letter case.
+std::optional<std::filesystem::path> hostPathOf(const std::string& fileName) {
+    try {
+        const std::optional<HostLocation> location = hostLocationFor(fileName, hostPathRoots());
+        if (!location) {
+            return std::nullopt;
+        }
+        return matchCase(*location);
+    } catch (const std::exception& failure) {
+        qCDebug(lcAudio) << failure.what();
+        return std::nullopt;
+    }
 }
 
 // QAudioSink's destructor may let pending events run, so it is never deleted
@@ -113,12 +129,9 @@ class AudioSinkPlayer final : public MultimediaControl {
             qCDebug(lcAudio) << "No wave device for the device type" << deviceType_.c_str();
             return;
         }
-        std::error_code error;
-        const std::filesystem::path folder = std::filesystem::current_path(error);
-        const std::optional<std::filesystem::path> path =
-            error ? std::nullopt : lookUpRelativeFile(fileName_, folder);
+        const std::optional<std::filesystem::path> path = hostPathOf(fileName_);
         if (!path) {
-            qCDebug(lcAudio) << "No file" << fileName_.c_str() << "in the working folder";
+            qCDebug(lcAudio) << "No host path for" << fileName_.c_str();
             return;
         }
         try {

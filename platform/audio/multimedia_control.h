@@ -11,8 +11,9 @@ namespace quelvar::platform {
 // properties the way the tutor drives it:
 //
 //   DeviceType  "WaveAudio" (or empty): the device that plays wave files.
-//   FileName    the file, relative to the process's working folder and
-//               matched ignoring letter case.
+//   FileName    the file as a Windows path, mapped by the platform's file
+//               layer: a relative one is taken from the process's working
+//               folder, and each name is matched ignoring letter case.
 //   Command     "Open"  reads the file and readies the device for it;
 //               "Play"  starts playing from the start and returns at once;
 //               "Close" stops playing and releases the device.

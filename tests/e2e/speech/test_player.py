@@ -63,10 +63,11 @@ class PlayerAtTheSinkTest(unittest.TestCase):
         self.assertAlmostEqual(heard[-1][1] - heard[0][0], expected, delta=0.1)
 
     def test_the_button_turns_white_only_once_the_sound_has_ended(self):
-        # A tone that sounds to its last sample leaves no quiet to hide in.
+        # A tone that sounds to its last sample leaves no quiet to hide in;
+        # its name is matched ignoring letter case.
         with tempfile.TemporaryDirectory() as folder:
-            write_tone(os.path.join(folder, "WE1.wav"), 1.0)
-            click, white, spans = self.play("WE1.wav", folder=folder)
+            write_tone(os.path.join(folder, "Tone.wav"), 1.0)
+            click, white, spans = self.play("TONE.WAV", folder=folder)
         heard = [span for span in spans if span[0] >= click - STAMP_SLACK]
         self.assertEqual(len(heard), 1, heard)
         self.assertAlmostEqual(heard[0][1] - heard[0][0], 1.0, delta=0.03)

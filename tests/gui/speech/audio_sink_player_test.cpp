@@ -39,6 +39,8 @@ class AudioSinkPlayerTest : public QObject {
         quelvar::platform::writeWaveFile(root / "WE1.wav", tone);
         std::ofstream(root / "garbage.wav") << "RIFF but not really";
         std::filesystem::create_directory(root / "folder.wav");
+        // The file layer maps drive C: into the user's data folder.
+        qputenv("XDG_DATA_HOME", (folder_.path() + "/data").toUtf8());
         startFolder_ = QDir::currentPath();
         QDir::setCurrent(folder_.path());
     }
