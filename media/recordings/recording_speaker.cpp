@@ -154,7 +154,9 @@ std::vector<std::string> RecordingSpeaker::speak(const std::vector<Recording>& r
             toSpeak.push_back(&recording);
         }
     }
-    for (const auto& [name, spoken] : before) {
+    // A file spoken for a recording that is no longer listed goes.
+    for (const auto& entry : before) {
+        const std::string& name = entry.first;
         if (!after.contains(name) &&
             std::none_of(toSpeak.begin(), toSpeak.end(),
                          [&](const Recording* r) { return r->name == name; })) {
