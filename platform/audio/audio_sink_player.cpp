@@ -20,9 +20,9 @@
 #include <QMediaDevices>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 
 #include "platform/audio/multimedia_control.h"
 #include "platform/audio/wave_file.h"
