@@ -2,7 +2,7 @@
 
 // Speech playback: the two say-it buttons and their players.
 //
-// How the main window wires it:
+// How the main window wires it (SpeechPlaybackWiring does it for Form1):
 //   1. Create the players MM1 and MM2 with platform::createMultimediaControl()
 //      (tests pass their own) and set DeviceType "WaveAudio" on both at
 //      start-up, before any click can arrive.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/speech/fake_multimedia_control.h"
+
 namespace quelvar::tutor {
 namespace {
 
@@ -17,23 +19,7 @@ struct FakeButton : CommandButton {
     void setBackColor(std::uint32_t bgr) override { backColor = bgr; }
 };
 
-struct FakePlayer : platform::MultimediaControl {
-    std::string deviceType = "WaveAudio";
-    std::string fileName;
-    std::vector<std::string> commands;  // each with the file name it applied to
-    DoneListener listener;
-
-    const std::string& DeviceType() const override { return deviceType; }
-    void setDeviceType(std::string_view value) override { deviceType = value; }
-    const std::string& FileName() const override { return fileName; }
-    void setFileName(std::string_view value) override { fileName = value; }
-    void setCommand(std::string_view command) override {
-        commands.push_back(std::string(command) + " " + fileName);
-    }
-    void setDoneListener(DoneListener value) override { listener = std::move(value); }
-
-    void reportDone() { listener(kNotifySuccessful); }
-};
+using FakePlayer = quelvar::testing::FakeMultimediaControl;
 
 class SpeechPlaybackTest : public ::testing::Test {
   protected:
