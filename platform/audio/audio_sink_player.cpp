@@ -26,6 +26,7 @@
 
 #include "platform/audio/multimedia_control.h"
 #include "platform/audio/wave_file.h"
+#include "platform/errors/fatal_error.h"
 #include "platform/files/host_path_roots.h"
 #include "platform/files/path_mapping.h"
 
@@ -96,7 +97,7 @@ class AudioSinkPlayer final : public MultimediaControl {
         doneTimer_.setInterval(0);
         QObject::connect(&doneTimer_, &QTimer::timeout, [this] {
             if (listener_) {
-                listener_(doneCode_);
+                runReportingErrors([&] { listener_(doneCode_); });
             }
         });
     }
