@@ -5,6 +5,7 @@
 #include "platform/errors/fatal_error.h"
 #include "platform/ui/screen_units.h"
 #include "tutor/main_window.h"
+#include "tutor/speech_playback_wiring.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     quelvar::platform::installFontSubstitutes();
 
     quelvar::tutor::Form1 form;
+    quelvar::tutor::SpeechPlaybackWiring speech(form);
     std::optional<quelvar::tutor::ProgramLocation> location;
     quelvar::platform::runReportingErrors(
         [&] { location = quelvar::tutor::ProgramLocation::ofRunningProgram(); });

@@ -48,6 +48,29 @@ FileResult<T> failure(Win32Error error) {
     return FileResult<T>::failure(error);
 }
 
+// The desktop runs a file as a program by its name, the host by its
+// permission: a file that comes to carry a program's name (by creation or by
+// rename) may be run wherever it may be read.
+bool namedAsProgram(std::string_view hostPath) {
+    const std::size_t dot = hostPath.rfind('.');
+    if (dot == std::string_view::npos || hostPath.find('/', dot) != std::string_view::npos) {
+        return false;
+    }
+    std::string extension(hostPath.substr(dot));
+    for (char& c : extension) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return extension == ".exe" || extension == ".com";
+}
+
+void letRunIfNamedAsProgram(int fd, std::string_view hostPath) {
+    struct stat status;
+    if (namedAsProgram(hostPath) && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        const mode_t readable = status.st_mode & (S_IRUSR | S_IRGRP | S_IROTH);
+        ::fchmod(fd, status.st_mode | (readable >> 2));
+    }
+}
+
 bool isReadOnly(const struct stat& status) {
     return !S_ISLNK(status.st_mode) && (status.st_mode & S_IWUSR) == 0;
 }
@@ -373,6 +396,9 @@ FileResult<FileHandle> PosixFileSystem::openExclusive(std::string_view path, boo
         ::close(fd);
         return failure<FileHandle>(win32::kAccessDenied);
     }
+    if (!existed) {
+        letRunIfNamedAsProgram(fd, host.value());
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
@@ -479,6 +505,13 @@ FileStatus PosixFileSystem::rename(std::string_view from, std::string_view to) {
         const int error = errno;
         return record(failure<Done>(error == EEXIST ? win32::kAlreadyExists
                                                     : errorFor(error, target.value())));
+    }
+    if (S_ISREG(status.st_mode)) {
+        const int fd = ::open(targetName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            letRunIfNamedAsProgram(fd, target.value());
+            ::close(fd);
+        }
     }
     return record(FileStatus(Done{}));
 }

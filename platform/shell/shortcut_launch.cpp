@@ -1,11 +1,6 @@
 #include "platform/shell/shortcut_launch.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
 
 #include "platform/files/file_error.h"
 #include "platform/shell/shell_link_file.h"
@@ -31,17 +26,6 @@ std::string findOnHost(std::string_view linkPath, const std::string& path, bool 
     return host;
 }
 
-bool namedAsProgram(std::string_view path) {
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos || path.find_first_of("\\/", dot) != std::string_view::npos) {
-        return false;
-    }
-    std::string extension(path.substr(dot));
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".exe" || extension == ".com";
-}
-
 std::string folderOf(const std::string& path) {
     const std::size_t separator = path.find_last_of("\\/");
     return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
@@ -61,26 +45,6 @@ ShortcutLaunch resolveShortcut(std::string_view linkPath, const PathRoots& roots
     launch.hostProgram = findOnHost(linkPath, launch.target, false, roots);
     launch.hostWorkingFolder = findOnHost(linkPath, launch.workingFolder, true, roots);
     return launch;
-}
-
-void makeTargetRunnable(const ShortcutLaunch& launch) {
-    if (::access(launch.hostProgram.c_str(), X_OK) == 0) {
-        return;
-    }
-    if (!namedAsProgram(launch.target)) {
-        throw FileError("Could not start", launch.target,
-                        "it is not a program that this system can run.");
-    }
-    struct stat status {};
-    if (::stat(launch.hostProgram.c_str(), &status) != 0) {
-        throw FileError("Could not start", launch.target, win32ErrorFromErrno(errno));
-    }
-    // Execute permission wherever there is read permission.
-    const mode_t runnable =
-        status.st_mode | ((status.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) >> 2);
-    if (::chmod(launch.hostProgram.c_str(), runnable) != 0) {
-        throw FileError("Could not start", launch.target, win32ErrorFromErrno(errno));
-    }
 }
 
 }  // namespace quelvar::platform

@@ -22,11 +22,4 @@ struct ShortcutLaunch {
 // own folder. Throws FileError naming the shortcut and what is missing.
 ShortcutLaunch resolveShortcut(std::string_view linkPath, const PathRoots& roots);
 
-// Makes sure the host will run the target. The platform's files carry no
-// permission to run: the desktop runs a file as a program by its name
-// (".exe", ".com"), so such a file that the host would refuse to run is
-// given the host's execute permission wherever it may be read. Throws
-// FileError naming the target when it is no program or cannot be made one.
-void makeTargetRunnable(const ShortcutLaunch& launch);
-
 }  // namespace quelvar::platform

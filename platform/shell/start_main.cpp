@@ -22,7 +22,6 @@ int main(int argc, char* argv[]) {
     try {
         const PathRoots roots = hostPathRoots();
         const ShortcutLaunch launch = resolveShortcut(windowsPathFor(argv[1], roots), roots);
-        makeTargetRunnable(launch);
         if (::chdir(launch.hostWorkingFolder.c_str()) != 0) {
             throw FileError("Could not enter the working folder", launch.workingFolder,
                             win32ErrorFromErrno(errno));

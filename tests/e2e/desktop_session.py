@@ -10,11 +10,13 @@ session ends, also when a test fails.
         desktop.screenshot("shot.png")
 """
 
+import array
 import os
 import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 
 PYTHON_WITH_GI = "/usr/bin/python3"
@@ -141,7 +143,11 @@ class DesktopSession:
         log = os.path.join(self.root, "pulse.log")
         self.start(["pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1",
                     "--disallow-exit", "-L", "module-native-protocol-unix",
-                    "-L", "module-null-sink sink_name=testsink",
+                    # norewinds: the null sink renders at most 50 ms ahead, as
+                    # a sound card does. By default it renders up to 2 s ahead
+                    # and cannot rewind that far for a new stream, which then
+                    # starts a random 0 to 2 s late (short ones are lost).
+                    "-L", "module-null-sink sink_name=testsink norewinds=1",
                     f"--log-target=file:{log}"], name="pulseaudio")
         socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "pulse", "native")
         self.env["PULSE_SERVER"] = f"unix:{socket}"
@@ -243,6 +249,10 @@ class DesktopSession:
         output.close()
         return process
 
+    def listen_sink(self):
+        """Starts a SinkListener on the null sink; stop() it to read what it heard."""
+        return SinkListener(self)
+
     # -- assistive technology ---------------------------------------------------
 
     def accessible(self, script, *args, timeout=30):
@@ -269,3 +279,60 @@ def sound_profile(raw_path, rate=44100, channels=2, threshold=500):
         return frames / rate, None, 0.0
     first, last = loud[0] // channels, loud[-1] // channels
     return frames / rate, first / rate, (last - first) / rate
+
+
+class SinkListener:
+    """Listens to the null sink's monitor in 10 ms fragments and stamps each
+    fragment with the monotonic clock (time.monotonic, CLOCK_MONOTONIC) when it
+    arrives. The offset of a sound within a recording of the monitor cannot
+    tell when it played, since the monitor delivers only while the sink runs;
+    these stamps can, to about a fragment."""
+
+    RATE = 44100
+    CHANNELS = 2
+
+    def __init__(self, session):
+        self._fragments = []
+        self._process = session.start(
+            ["parec", "-d", "testsink.monitor", "--raw", "--format=s16le",
+             f"--rate={self.RATE}", f"--channels={self.CHANNELS}", "--latency-msec=10"],
+            name="parec-listener", stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        pipe = self._process.popen.stdout.fileno()
+        pending = b""
+        while True:
+            data = os.read(pipe, 65536)
+            if not data:
+                return
+            arrived = time.monotonic()
+            data = pending + data
+            whole = len(data) - len(data) % (2 * self.CHANNELS)
+            pending = data[whole:]
+            self._fragments.append((arrived, data[:whole]))
+
+    def stop(self):
+        self._process.stop()
+        self._reader.join(timeout=5)
+
+    def sound_spans(self, threshold=64, gap=0.1):
+        """The stretches of sound heard, as (start, end) on the monotonic
+        clock; quiet shorter than gap does not end a stretch."""
+        spans = []
+        for arrived, data in self._fragments:
+            samples = array.array("h")
+            samples.frombytes(data)
+            if not samples or max(samples) <= threshold and -min(samples) <= threshold:
+                continue
+            frames = len(samples) // self.CHANNELS
+            loud = [i // self.CHANNELS for i, value in enumerate(samples)
+                    if value > threshold or -value > threshold]
+            start = arrived - (frames - loud[0]) / self.RATE
+            end = arrived - (frames - loud[-1] - 1) / self.RATE
+            if spans and start - spans[-1][1] < gap:
+                spans[-1] = (spans[-1][0], end)
+            else:
+                spans.append((start, end))
+        return spans

@@ -306,6 +306,20 @@ TEST_F(PosixFileSystemTest, RenameNeverReplacesAnExistingEntry) {
     EXPECT_EQ(files.rename(in("a.wav"), in("Missing\\a.wav")).error(), win32::kPathNotFound);
 }
 
+TEST_F(PosixFileSystemTest, AFileThatComesToCarryAProgramsNameMayBeRun) {
+    auto runnable = [&](const char* name) {
+        return ::access(drive.host(in(name)).c_str(), X_OK) == 0;
+    };
+    ASSERT_TRUE(files.openForReadWrite(in("Created.EXE")).ok());
+    ASSERT_TRUE(files.openForReadWrite(in("Created.wav")).ok());
+    drive.write(in("Quelvar.exe.partial"), "program");
+    ASSERT_TRUE(files.rename(in("Quelvar.exe.partial"), in("Quelvar.exe")).ok());
+
+    EXPECT_TRUE(runnable("Created.EXE"));
+    EXPECT_FALSE(runnable("Created.wav"));
+    EXPECT_TRUE(runnable("Quelvar.exe"));
+}
+
 TEST_F(PosixFileSystemTest, RelativePathsStartAtTheWorkingFolder) {
     drive.write(windowsPathFor(drive.roots().workingFolder + "/WE1.wav", drive.roots()), "wave");
     EXPECT_EQ(files.fileLength("we1.WAV").value(), 4u);
