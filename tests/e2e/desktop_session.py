@@ -125,10 +125,12 @@ class DesktopSession:
         self.env = env
 
     def _start_display(self):
+        # -noreset: a server resets whenever its last client leaves (every
+        # xdotool call is a client) and refuses connections while it does.
         read_end, write_end = os.pipe()
         popen = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{self.size[0]}x{self.size[1]}x24", "-nolisten", "tcp"],
+             f"{self.size[0]}x{self.size[1]}x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             start_new_session=True)
         os.close(write_end)
@@ -161,6 +163,7 @@ class DesktopSession:
         bus = self.start(["dbus-daemon", "--session", "--print-address=1", "--nofork"],
                          name="dbus", stdout=subprocess.PIPE)
         address = bus.popen.stdout.readline().decode().strip()
+        bus.popen.stdout.close()
         if not address:
             raise SessionError("the session bus did not start")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
@@ -196,6 +199,12 @@ class DesktopSession:
         """Runs a command in the session's environment and returns its result."""
         return subprocess.run(command, env=self.env, capture_output=True, text=True, **kwargs)
 
+    def _output_of(self, process):
+        try:
+            return self.log_of(process.name)[-4000:]
+        except OSError:
+            return "(not kept)"
+
     def log_of(self, name):
         path = os.path.join(self.root, f"{name}.log")
         with open(path, "rb") as log:
@@ -207,7 +216,9 @@ class DesktopSession:
         """The visible top-level window of a process, once it is mapped."""
         def find():
             if not process.running():
-                raise SessionError(f"{process.name} ended with exit code {process.popen.returncode}")
+                raise SessionError(f"{process.name} ended with exit code "
+                                   f"{process.popen.returncode}; its output:\n"
+                                   f"{self._output_of(process)}")
             result = self.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)])
             ids = result.stdout.split()
             return ids[-1] if ids else None
