@@ -174,9 +174,10 @@ class CopierRun {
     ChunkedCopier copier_;
 };
 
-void report(const std::string& name, double megabytes, double mine, double baseline) {
-    std::printf("%s\t%.1f\tMB/s\t%.1f\t%.2f\n", name.c_str(), megabytes / mine,
-                megabytes / baseline, baseline / mine);
+void report(const std::string& name, double megabytes, double mine, double baseline,
+            const char* baselineName) {
+    std::printf("%s\t%.1f\tMB/s\t%.1f (%s)\t%.2f\n", name.c_str(), megabytes / mine,
+                megabytes / baseline, baselineName, baseline / mine);
 }
 
 // Best of several rounds, the ways taking turns so that all meet the same
@@ -203,9 +204,9 @@ void compare(const std::string& name, const fs::path& source, const fs::path& wo
         }
     }
     const double megabytes = static_cast<double>(bytesUnder(source)) / 1e6;
-    report(name, megabytes, best, bestCp);
+    report(name, megabytes, best, bestCp, "cp");
     if (bare) {
-        report(name + "_vs_bare_10240_loop", megabytes, best, bestBare);
+        report(name, megabytes, best, bestBare, "a bare loop of 10240-byte blocks");
     }
 }
 
@@ -226,8 +227,8 @@ int main(int argc, char** argv) {
         const fs::path big = work / "big.bin";
         writeRandomFile(big, 100'000'000, 42);
 
-        compare("copier_100mb_file", big, work, true);
-        compare("copier_media_folder", media, work, false);
+        compare("copier: a 100 MB file", big, work, true);
+        compare("copier: the setup media", media, work, false);
         fs::remove_all(work);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "copier_bench: %s\n", error.what());

@@ -87,10 +87,12 @@ double processorSeconds() {
 }
 
 void printRun(const char* name, double wall, double processor) {
-    std::printf("%s_wall\t%.2f\ts\t%.1f\t%.3f\n", name, wall, kPauses, wall / kPauses);
-    std::printf("%s_beyond_pauses\t%.2f\ts\t%.1f\t%.2f\n", name, wall - kPauses, 1.0,
+    std::printf("%s: click to end\t%.2f\ts\t%.1f (its pauses)\t%.3f\n", name, wall, kPauses,
+                wall / kPauses);
+    std::printf("%s: time beyond its pauses\t%.2f\ts\t1.0 (budget)\t%.2f\n", name, wall - kPauses,
                 (wall - kPauses) / 1.0);
-    std::printf("%s_processor\t%.2f\ts\t%.2f\t%.3f\n", name, processor, wall, processor / wall);
+    std::printf("%s: processor time\t%.2f\ts\t%.2f (click to end)\t%.3f\n", name, processor, wall,
+                processor / wall);
 }
 
 }  // namespace
@@ -111,7 +113,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "media: %s\n", media.c_str());
 
     int status = 0;
-    for (const char* run : {"setup_first_run", "setup_run_over_complete_install"}) {
+    for (const char* run : {"setup, first run", "setup, run over a complete install"}) {
         quelvar::platform::SystemClock clock;
         quelvar::setup::SetupProgram program(QString::fromStdString(media.string()), clock);
         std::chrono::steady_clock::time_point clicked;

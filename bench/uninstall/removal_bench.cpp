@@ -106,8 +106,8 @@ int main() {
         if (shown == 0) {
             throw std::runtime_error("the removal showed no path");
         }
-        std::printf("removal_%d_files\t%.0f\tfiles/s\t%.0f\t%.2f\n", kFiles, kFiles / best,
-                    kFiles / bestRm, bestRm / best);
+        std::printf("uninstall: removal of %d files\t%.0f\tfiles/s\t%.0f (rm -rf)\t%.2f\n", kFiles,
+                    kFiles / best, kFiles / bestRm, bestRm / best);
         fs::remove_all(work);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "removal_bench: %s\n", error.what());
