@@ -18,14 +18,11 @@ import os
 import subprocess
 import sys
 
+from control_places import ENGLISH_ROW, RUN_QUICK_SETUP, TEXT2, topic
 from desktop_session import (ATSPI_PRELUDE, IMAGEMAGICK_CONVERT, DesktopSession, SessionError,
-                             centre_of, colours_in, media_dir, pixels, wait_until)
+                             colours_in, media_dir, wait_until)
 
 docs = sys.argv[1]
-
-DIRECTIONS = centre_of(120 + 240, 2400 + 240, 2295, 375)
-TEXT2 = (pixels(240), pixels(1200 + 690), pixels(10095), pixels(285))
-RUN_QUICK_SETUP = centre_of(720, 360, 5055, 615)
 
 # Waits until the setup's step line shows a step, for up to a number of seconds.
 WAIT_FOR_STEP = ATSPI_PRELUDE + r"""
@@ -61,7 +58,7 @@ with DesktopSession() as desktop:
     files = os.path.join(media_dir(), "Files")
     tutor = desktop.start([os.path.join(files, "Quelvar.exe")], cwd=files, name="tutor")
     window = desktop.window_of(tutor)
-    desktop.click(window, *DIRECTIONS)
+    desktop.click(window, *topic(ENGLISH_ROW, 0))  # DIRECTIONS
     scratch = os.path.join(desktop.root, "scratch.png")
     wait_until(lambda: (255, 0, 0) in colours_in(desktop.screenshot(scratch, window), *TEXT2),
                what="the Polish line of DIRECTIONS")

@@ -9,36 +9,14 @@ import os
 import time
 import unittest
 
+from control_places import (CLOSE, ENGLISH_ROW, HELP, POLISH_ROW, RUN_QUICK_SETUP,
+                            SAY_IT_IN_ENGLISH, SAY_IT_IN_ENGLISH_GROUND, SAY_IT_IN_POLISH,
+                            SAY_IT_IN_POLISH_GROUND, TEXT1, TEXT2, UNDER_THE_HELP_PICTURE,
+                            UNINSTALL_QUELVAR, topic)
 from desktop_session import (ATSPI_PRELUDE, STAMP_SLACK, DesktopSession, audible_seconds,
-                             build_dir, centre_of, colours_in, pixels, region, wait_until)
+                             build_dir, colours_in, region, wait_until)
 from installed_layout import (copy_media, desktop_shortcut, install_folder, system_folder,
                               tree)
-
-# Window-relative points of the controls, from their places in twips.
-RUN_QUICK_SETUP = centre_of(720, 360, 5055, 615)
-UNINSTALL_QUELVAR = centre_of(480, 360, 4335, 495)
-SAY_IT_IN_ENGLISH = centre_of(120 + 120, 240, 3735, 735)
-SAY_IT_IN_POLISH = centre_of(120 + 3960, 240, 3735, 735)
-HELP = centre_of(120 + 7800, 240, 2415, 735)
-# Command6 in Picture1, inside the picture's one-pixel border.
-CLOSE = tuple(c + 1 for c in centre_of(2640 + 4440, 240, 1455, 255))
-# A say-it button's background, clear of its flag and its caption.
-SAY_IT_IN_ENGLISH_GROUND = (pixels(120 + 120) + 36, 30)
-SAY_IT_IN_POLISH_GROUND = (pixels(120 + 3960) + 36, 30)
-# The two phrase lines, x, y, width, height.
-TEXT1 = (pixels(240), pixels(1200 + 240), pixels(10095), pixels(285))
-TEXT2 = (pixels(240), pixels(1200 + 690), pixels(10095), pixels(285))
-# Where the help picture lies over the topic rows, away from the lines.
-UNDER_THE_HELP_PICTURE = (pixels(2640), pixels(2400), pixels(5985), pixels(240 + 5400 - 2400))
-
-ENGLISH_ROW, POLISH_ROW = 2400, 4440  # tops of Frame2 and Frame3
-
-
-def topic(row, index):
-    """The centre of topic button index of a row: column index div 3, row index mod 3."""
-    return centre_of(120 + (240, 2760, 5280, 7800)[index // 3],
-                     row + (240, 840, 1440)[index % 3], 2295, 375)
-
 
 RED, WHITE, BLUE = (255, 0, 0), (255, 255, 255), (0, 0, 255)
 
