@@ -11,6 +11,7 @@ session ends, also when a test fails.
 """
 
 import array
+import ctypes
 import os
 import shutil
 import signal
@@ -18,10 +19,60 @@ import subprocess
 import tempfile
 import threading
 import time
+import wave
 
 PYTHON_WITH_GI = "/usr/bin/python3"
 IMAGEMAGICK_CONVERT = "/usr/bin/convert"
 IMAGEMAGICK_IMPORT = "/usr/bin/import"
+
+
+# The start of a script for DesktopSession.accessible: finds a program's
+# application on the accessibility bus, nodes below it, and waits for things
+# (the effect of an action lands about 100 ms after it).
+ATSPI_PRELUDE = r"""
+import json, sys, time
+import gi
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi
+
+def poll(get, what, timeout=20):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = get()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            sys.exit(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+def application(pid):
+    def find_it():
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            child = desktop.get_child_at_index(i)
+            if child is not None and child.get_process_id() == pid:
+                return child
+    return poll(find_it, f"process {pid} on the accessibility bus")
+
+def find(node, wanted):
+    stack = [node]
+    while stack:
+        node = stack.pop()
+        if node is None:
+            continue
+        if wanted(node):
+            return node
+        stack.extend(node.get_child_at_index(i) for i in range(node.get_child_count()))
+
+def named(node, role, name):
+    return find(node, lambda n: n.get_role() == role and n.get_name() == name)
+
+def text_of(node):
+    return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
+
+def showing(node):
+    return node.get_state_set().contains(Atspi.StateType.SHOWING)
+"""
 
 
 class SessionError(RuntimeError):
@@ -46,6 +97,16 @@ def wait_until(predicate, timeout=10.0, interval=0.05, what="condition"):
         if time.monotonic() > deadline:
             raise SessionError(f"timed out after {timeout} s waiting for {what}")
         time.sleep(interval)
+
+
+def pixels(twips):
+    """Twips as pixels at 96 dpi (15 twips to a pixel), rounded as the programs round."""
+    return (twips + 7) // 15
+
+
+def centre_of(left, top, width, height):
+    """The centre of a control placed in twips, in pixels of its window's client area."""
+    return pixels(left + width // 2), pixels(top + height // 2)
 
 
 class Process:
@@ -234,6 +295,31 @@ class DesktopSession:
         """Clicks at a point given relative to the window's client area."""
         self.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"])
 
+    def windows_of(self, process):
+        """The ids of a process's visible top-level windows, oldest first."""
+        return self.run(["xdotool", "search", "--onlyvisible", "--pid",
+                         str(process.pid)]).stdout.split()
+
+    def wait_for_exit(self, process, timeout):
+        """The exit code of a program that ends by itself. A second window
+        of the program (its error box) ends the wait with what it wrote."""
+        def ended():
+            if not process.running():
+                return True
+            if len(self.windows_of(process)) > 1:
+                raise SessionError(f"{process.name} stopped with an error:\n"
+                                   f"{self._output_of(process)}")
+            return False
+        wait_until(ended, timeout=timeout, interval=0.25, what=f"{process.name} to end by itself")
+        return process.popen.returncode
+
+    def close_window(self, window):
+        """Asks a window to close, as a window manager does when the user
+        clicks its close button: the WM_DELETE_WINDOW message of the window's
+        WM_PROTOCOLS. There is no window manager to do it here, and xdotool
+        can only destroy a window or kill its client."""
+        _XLib.send_delete_window(self.env["DISPLAY"], int(window))
+
     def screenshot(self, path, window=None):
         """Saves the screen, or just one window, as PNG."""
         target = window if window is not None else "root"
@@ -273,6 +359,31 @@ class DesktopSession:
         if result.returncode != 0:
             raise SessionError(f"accessibility script failed: {result.stderr.strip()}")
         return result.stdout
+
+
+def region(png, x, y, width, height):
+    """The raw RGB bytes of a rectangle of a PNG."""
+    return subprocess.run([IMAGEMAGICK_CONVERT, png, "-crop", f"{width}x{height}+{x}+{y}",
+                           "+repage", "rgb:-"], capture_output=True, check=True).stdout
+
+
+def colours_in(png, x, y, width, height=1):
+    """The set of (r, g, b) colours in a rectangle of a PNG."""
+    pixels_ = region(png, x, y, width, height)
+    return {tuple(pixels_[i:i + 3]) for i in range(0, len(pixels_) - 2, 3)}
+
+
+# The stamps of SinkListener are good to about one 10 ms fragment.
+STAMP_SLACK = 0.03
+
+
+def audible_seconds(path, threshold=64):
+    """Seconds from the first to the last audible sample of a 16-bit mono WAVE file."""
+    with wave.open(path) as recording:
+        samples = array.array("h", recording.readframes(recording.getnframes()))
+        rate = recording.getframerate()
+    loud = [i for i, value in enumerate(samples) if abs(value) > threshold]
+    return (loud[-1] - loud[0]) / rate
 
 
 def sound_profile(raw_path, rate=44100, channels=2, threshold=500):
@@ -347,3 +458,47 @@ class SinkListener:
             else:
                 spans.append((start, end))
         return spans
+
+
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+class _XLib:
+    """The few calls of libX11 that ask a window to close."""
+
+    CLIENT_MESSAGE = 33
+
+    @staticmethod
+    def send_delete_window(display_name, window):
+        x11 = ctypes.CDLL("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.POINTER(_XEvent)]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        display = x11.XOpenDisplay(display_name.encode())
+        if not display:
+            raise SessionError(f"cannot open the display {display_name}")
+        try:
+            event = _XEvent()
+            event.xclient.type = _XLib.CLIENT_MESSAGE
+            event.xclient.window = window
+            event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", False)
+            event.xclient.format = 32
+            event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", False)
+            if not x11.XSendEvent(display, window, False, 0, ctypes.byref(event)):
+                raise SessionError(f"could not send the window {window} a close request")
+            x11.XFlush(display)
+        finally:
+            x11.XCloseDisplay(display)
