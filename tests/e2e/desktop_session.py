@@ -337,15 +337,6 @@ class DesktopSession:
 
     # -- sound ------------------------------------------------------------------
 
-    def record_sink(self, path):
-        """Records what the null sink plays (s16le, 44100 Hz, stereo) until stopped."""
-        output = open(path, "wb")
-        process = self.start(["parec", "-d", "testsink.monitor", "--format=s16le",
-                              "--rate=44100", "--channels=2"], name="parec",
-                             stdout=output, stderr=subprocess.DEVNULL)
-        output.close()
-        return process
-
     def listen_sink(self):
         """Starts a SinkListener on the null sink; stop() it to read what it heard."""
         return SinkListener(self)
@@ -384,23 +375,6 @@ def audible_seconds(path, threshold=64):
         rate = recording.getframerate()
     loud = [i for i, value in enumerate(samples) if abs(value) > threshold]
     return (loud[-1] - loud[0]) / rate
-
-
-def sound_profile(raw_path, rate=44100, channels=2, threshold=500):
-    """What a recording of the sink holds: (recorded seconds, seconds from the
-    start to the first sound, seconds from the first to the last sound)."""
-    import array
-    samples = array.array("h")
-    with open(raw_path, "rb") as raw:
-        data = raw.read()
-    samples.frombytes(data[: len(data) - len(data) % 2])
-    frames = len(samples) // channels
-    loud = [i for i in range(0, frames * channels, channels)
-            if max(abs(samples[i + c]) for c in range(channels)) > threshold]
-    if not loud:
-        return frames / rate, None, 0.0
-    first, last = loud[0] // channels, loud[-1] // channels
-    return frames / rate, first / rate, (last - first) / rate
 
 
 class SinkListener:
