@@ -384,7 +384,8 @@ class DesktopSession:
 def region(png, x, y, width, height):
     """The raw RGB bytes of a rectangle of a PNG."""
     return subprocess.run([IMAGEMAGICK_CONVERT, png, "-crop", f"{width}x{height}+{x}+{y}",
-                           "+repage", "rgb:-"], capture_output=True, check=True).stdout
+                           "+repage", "-depth", "8", "rgb:-"],
+                          capture_output=True, check=True).stdout
 
 
 def colours_in(png, x, y, width, height=1):
