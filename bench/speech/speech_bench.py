@@ -25,13 +25,12 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 
-from desktop_session import DesktopSession  # noqa: E402
+from desktop_session import STAMP_SLACK, DesktopSession  # noqa: E402
 
 RECORDINGS = ["WE1.wav", "WP1.wav", "WE3_2.wav", "WP8_4.wav", "WE10.wav", "WP12_6.wav"]
 PLAYS = 12
 FIRST_SOUND_TARGET_MS = 100
 END_TO_WHITE_TARGET_MS = 300
-STAMP_SLACK = 0.05
 
 
 def parse_events(output):

@@ -88,6 +88,14 @@ def media_dir():
     return os.path.join(build_dir(), "media")
 
 
+def shots_dir(name):
+    """The folder of that name under the build's tests/e2e, for screenshots
+    kept after the run so that a person can look at what a test saw."""
+    folder = os.path.join(build_dir(), "tests", "e2e", name)
+    os.makedirs(folder, exist_ok=True)
+    return folder
+
+
 def wait_until(predicate, timeout=10.0, interval=0.05, what="condition"):
     deadline = time.monotonic() + timeout
     while True:
@@ -256,6 +264,17 @@ class DesktopSession:
         self._processes.append(process)
         return process
 
+    def start_tutor(self, folder, **kwargs):
+        """Starts the tutor of a folder laid out as the media's Files, in that
+        folder, as its shortcut does: it finds its glyphs and recordings there."""
+        return self.start([os.path.join(folder, "Quelvar.exe")], cwd=folder, name="tutor",
+                          **kwargs)
+
+    def open_shortcut(self, link, cwd, name):
+        """Opens a shortcut as the desktop does, with the platform's start program."""
+        start = os.path.join(build_dir(), "platform", "shell", "start")
+        return self.start([start, link], cwd=cwd, name=name)
+
     def run(self, command, **kwargs):
         """Runs a command in the session's environment and returns its result."""
         return subprocess.run(command, env=self.env, capture_output=True, text=True, **kwargs)
@@ -291,6 +310,10 @@ class DesktopSession:
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
         return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
 
+    def window_name(self, window):
+        """A window's title."""
+        return self.run(["xdotool", "getwindowname", window]).stdout.strip()
+
     def click(self, window, x, y):
         """Clicks at a point given relative to the window's client area."""
         self.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"])
@@ -312,6 +335,12 @@ class DesktopSession:
             return False
         wait_until(ended, timeout=timeout, interval=0.25, what=f"{process.name} to end by itself")
         return process.popen.returncode
+
+    def press_return(self, window):
+        """Gives a window the keyboard and presses Return, as a user answers a
+        message box with its default button."""
+        self.run(["xdotool", "windowfocus", "--sync", window])
+        self.run(["xdotool", "key", "Return"])
 
     def close_window(self, window):
         """Asks a window to close, as a window manager does when the user
@@ -337,15 +366,6 @@ class DesktopSession:
 
     # -- sound ------------------------------------------------------------------
 
-    def record_sink(self, path):
-        """Records what the null sink plays (s16le, 44100 Hz, stereo) until stopped."""
-        output = open(path, "wb")
-        process = self.start(["parec", "-d", "testsink.monitor", "--format=s16le",
-                              "--rate=44100", "--channels=2"], name="parec",
-                             stdout=output, stderr=subprocess.DEVNULL)
-        output.close()
-        return process
-
     def listen_sink(self):
         """Starts a SinkListener on the null sink; stop() it to read what it heard."""
         return SinkListener(self)
@@ -364,7 +384,8 @@ class DesktopSession:
 def region(png, x, y, width, height):
     """The raw RGB bytes of a rectangle of a PNG."""
     return subprocess.run([IMAGEMAGICK_CONVERT, png, "-crop", f"{width}x{height}+{x}+{y}",
-                           "+repage", "rgb:-"], capture_output=True, check=True).stdout
+                           "+repage", "-depth", "8", "rgb:-"],
+                          capture_output=True, check=True).stdout
 
 
 def colours_in(png, x, y, width, height=1):
@@ -384,23 +405,6 @@ def audible_seconds(path, threshold=64):
         rate = recording.getframerate()
     loud = [i for i, value in enumerate(samples) if abs(value) > threshold]
     return (loud[-1] - loud[0]) / rate
-
-
-def sound_profile(raw_path, rate=44100, channels=2, threshold=500):
-    """What a recording of the sink holds: (recorded seconds, seconds from the
-    start to the first sound, seconds from the first to the last sound)."""
-    import array
-    samples = array.array("h")
-    with open(raw_path, "rb") as raw:
-        data = raw.read()
-    samples.frombytes(data[: len(data) - len(data) % 2])
-    frames = len(samples) // channels
-    loud = [i for i in range(0, frames * channels, channels)
-            if max(abs(samples[i + c]) for c in range(channels)) > threshold]
-    if not loud:
-        return frames / rate, None, 0.0
-    first, last = loud[0] // channels, loud[-1] // channels
-    return frames / rate, first / rate, (last - first) / rate
 
 
 class SinkListener:

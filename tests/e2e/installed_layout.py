@@ -10,6 +10,10 @@ import shutil
 
 from desktop_session import media_dir
 
+# What the setup puts in the system folder, in sorted order: the two control
+# libraries and their companion files.
+CONTROL_FILES = ["MCI32.DEP", "MCI32.OCX", "MCI32.oca", "RICHTX32.DEP", "RICHTX32.OCX"]
+
 
 def drive_c(home):
     return os.path.join(home, ".local", "share", "quelvar", "drive_c")

@@ -14,9 +14,9 @@ from control_places import (CLOSE, ENGLISH_ROW, HELP, POLISH_ROW, RUN_QUICK_SETU
                             SAY_IT_IN_POLISH_GROUND, TEXT1, TEXT2, UNDER_THE_HELP_PICTURE,
                             UNINSTALL_QUELVAR, topic)
 from desktop_session import (ATSPI_PRELUDE, STAMP_SLACK, DesktopSession, audible_seconds,
-                             build_dir, colours_in, region, wait_until)
-from installed_layout import (copy_media, desktop_shortcut, install_folder, system_folder,
-                              tree)
+                             colours_in, region, shots_dir, wait_until)
+from installed_layout import (CONTROL_FILES, copy_media, desktop_shortcut, install_folder,
+                              system_folder, tree)
 
 RED, WHITE, BLUE = (255, 0, 0), (255, 255, 255), (0, 0, 255)
 
@@ -63,13 +63,10 @@ CLICKS = [
 ]
 SAID = ("WE9.wav", "WP9.wav")
 
-CONTROL_FILES = ["MCI32.DEP", "MCI32.OCX", "MCI32.oca", "RICHTX32.DEP", "RICHTX32.OCX"]
-
 
 class Journey(unittest.TestCase):
     def setUp(self):
-        self.shots = os.path.join(build_dir(), "tests", "e2e", "journey")
-        os.makedirs(self.shots, exist_ok=True)
+        self.shots = shots_dir("journey")
 
     def shot(self, desktop, window, name):
         return desktop.screenshot(os.path.join(self.shots, name), window)
@@ -92,8 +89,7 @@ class Journey(unittest.TestCase):
             self.assertEqual(sorted(os.listdir(system_folder(home))), CONTROL_FILES)
             self.assertTrue(os.path.isfile(shortcut))
 
-            start = os.path.join(build_dir(), "platform", "shell", "start")
-            tutor = desktop.start([start, shortcut], cwd=home, name="tutor")
+            tutor = desktop.open_shortcut(shortcut, cwd=home, name="tutor")
             window = desktop.window_of(tutor)
             self.assertEqual(os.readlink(f"/proc/{tutor.pid}/cwd"), install)
 

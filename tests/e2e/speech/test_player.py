@@ -10,19 +10,7 @@ import tempfile
 import unittest
 import wave
 
-from desktop_session import DesktopSession, build_dir, media_dir
-
-# The stamps of SinkListener are good to about one 10 ms fragment.
-STAMP_SLACK = 0.03
-
-
-def audible_seconds(path, threshold=64):
-    """Seconds from the first to the last audible sample of a 16-bit mono file."""
-    with wave.open(path) as recording:
-        samples = array.array("h", recording.readframes(recording.getnframes()))
-        rate = recording.getframerate()
-    loud = [i for i, value in enumerate(samples) if abs(value) > threshold]
-    return (loud[-1] - loud[0]) / rate
+from desktop_session import STAMP_SLACK, DesktopSession, audible_seconds, build_dir, media_dir
 
 
 def write_tone(path, seconds, rate=22050):

@@ -4,43 +4,24 @@ phrase's Polish recording at the sink, with the button red while it plays
 and white after; with no sound server at all the click still ends idle."""
 
 import os
-import subprocess
 import time
 import unittest
 
-from desktop_session import (IMAGEMAGICK_CONVERT, DesktopSession, build_dir, media_dir,
-                             wait_until)
-from test_player import STAMP_SLACK, audible_seconds
+from control_places import ENGLISH_ROW, SAY_IT_IN_POLISH, SAY_IT_IN_POLISH_GROUND, TEXT2, topic
+from desktop_session import (STAMP_SLACK, DesktopSession, audible_seconds, media_dir, region,
+                             shots_dir, wait_until)
 
-# Window-relative points, from the controls' places in twips (15 to a pixel).
-DIRECTIONS = (100, 188)  # Command4(0)
-MEMORY = (268, 228)  # Command4(4)
-SAY_IT_IN_POLISH = (396, 40)  # Command2, on its caption
-SAY_IT_IN_POLISH_GROUND = (300, 30)  # Command2's background, clear of flag and caption
-TEXT2 = (16, 126, 673, 19)  # x, y, width, height
+DIRECTIONS = topic(ENGLISH_ROW, 0)  # Command4(0)
+MEMORY = topic(ENGLISH_ROW, 4)  # Command4(4)
 
 RED = (255, 0, 0)
 WHITE = (255, 255, 255)
 
 
-def shots_folder():
-    folder = os.path.join(build_dir(), "tests", "e2e", "speech")
-    os.makedirs(folder, exist_ok=True)
-    return folder
-
-
-def region(png, x, y, width, height):
-    return subprocess.run([IMAGEMAGICK_CONVERT, png, "-crop", f"{width}x{height}+{x}+{y}",
-                           "rgb:-"], capture_output=True, check=True).stdout
-
-
 class TutorSession:
     def __init__(self, desktop, env=None):
         self.desktop = desktop
-        files = os.path.join(media_dir(), "Files")
-        # The shortcut starts the tutor in its own folder, which holds the recordings.
-        self.tutor = desktop.start([os.path.join(files, "Quelvar.exe")], cwd=files,
-                                   name="tutor", env=env)
+        self.tutor = desktop.start_tutor(os.path.join(media_dir(), "Files"), env=env)
         self.window = desktop.window_of(self.tutor)
         self.scratch = os.path.join(desktop.root, "scratch.png")
 
@@ -70,6 +51,7 @@ class TutorSession:
 
 class SayItInPolish(unittest.TestCase):
     def test_the_recording_plays_with_the_button_red_then_white(self):
+        shots = shots_dir("speech")
         with DesktopSession(sound=True) as desktop:
             tutor = TutorSession(desktop)
             tutor.click(DIRECTIONS)
@@ -77,10 +59,9 @@ class SayItInPolish(unittest.TestCase):
             clicked = time.monotonic()
             tutor.click(SAY_IT_IN_POLISH)
             tutor.wait_for_colour(RED, timeout=5)
-            self.assertEqual(tutor.say_it_colour(os.path.join(shots_folder(), "playing.png")),
-                             RED)
+            self.assertEqual(tutor.say_it_colour(os.path.join(shots, "playing.png")), RED)
             tutor.wait_for_colour(WHITE, timeout=15)
-            tutor.shot(os.path.join(shots_folder(), "played.png"))
+            tutor.shot(os.path.join(shots, "played.png"))
             listener.stop()
 
         heard = [span for span in listener.sound_spans() if span[0] >= clicked - STAMP_SLACK]

@@ -7,7 +7,7 @@ import shutil
 import subprocess
 import unittest
 
-from desktop_session import DesktopSession, build_dir, media_dir
+from desktop_session import DesktopSession, media_dir, shots_dir
 
 
 class MissingGlyphFile(unittest.TestCase):
@@ -19,18 +19,12 @@ class MissingGlyphFile(unittest.TestCase):
             os.remove(missing)
             errors = os.path.join(desktop.root, "stderr.txt")
             with open(errors, "wb") as stderr:
-                tutor = desktop.start([os.path.join(files, "Quelvar.exe")], cwd=files,
-                                      name="tutor", stdout=subprocess.DEVNULL, stderr=stderr)
+                tutor = desktop.start_tutor(files, stdout=subprocess.DEVNULL, stderr=stderr)
 
             box = desktop.window_of(tutor)
-            visible = desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
-                                   str(tutor.pid)]).stdout.split()
-            self.assertEqual(visible, [box], "the error box is the only window")
-            self.assertEqual(desktop.run(["xdotool", "getwindowname", box]).stdout.strip(),
-                             "Quelvar")
-            shot = os.path.join(build_dir(), "tests", "e2e", "tutor", "missing_glyph.png")
-            os.makedirs(os.path.dirname(shot), exist_ok=True)
-            desktop.screenshot(shot, box)
+            self.assertEqual(desktop.windows_of(tutor), [box], "the error box is the only window")
+            self.assertEqual(desktop.window_name(box), "Quelvar")
+            desktop.screenshot(os.path.join(shots_dir("tutor"), "missing_glyph.png"), box)
 
             # The box waits for the user; the text is on standard error already.
             self.assertTrue(tutor.running())
@@ -39,8 +33,7 @@ class MissingGlyphFile(unittest.TestCase):
             self.assertIn(f'"{missing}"', text)
             self.assertIn("No such file or directory", text)
 
-            desktop.run(["xdotool", "windowfocus", "--sync", box])
-            desktop.run(["xdotool", "key", "Return"])
+            desktop.press_return(box)
             self.assertEqual(tutor.wait(timeout=10), 1)
 
 
