@@ -256,9 +256,6 @@ class Parser {
             fail("cut short: the document ends inside " + std::to_string(groups_.size()) +
                  " open group(s)");
         }
-        if (pendingHigh_ != 0) {
-            text(kReplacement, false);
-        }
         // Word processors end the last paragraph with \par as well; that mark
         // closes the document and is not a line break of its text.
         if (endsWithParagraph_) {
@@ -291,6 +288,9 @@ class Parser {
     void closeGroup() {
         ++pos_;
         skipRemaining_ = 0;
+        // A high surrogate still waiting for its pair was text of this group
+        // and goes where the group's text goes.
+        flushPendingHigh();
         groups_.pop_back();
         // An entry may end at its brace without a ';'; only a group inside
         // the entry (such as {\*\panose}) leaves it open.
@@ -581,9 +581,7 @@ class Parser {
         char32_t c = static_cast<char32_t>(value < 0 ? value + 65536 : value);
         skipRemaining_ = top().unicodeSkip;
         if (c >= 0xD800 && c <= 0xDBFF) {
-            if (pendingHigh_ != 0) {
-                text(kReplacement, false);
-            }
+            flushPendingHigh();
             pendingHigh_ = c;
             return;
         }
@@ -617,10 +615,7 @@ class Parser {
     // One character for the current destination; literal tells a plain byte
     // from an escaped one, since only a plain ';' ends a table entry.
     void text(char32_t c, bool literal) {
-        if (pendingHigh_ != 0) {
-            pendingHigh_ = 0;
-            text(kReplacement, false);
-        }
+        flushPendingHigh();
         switch (top().destination) {
             case Destination::Text:
                 out_.push_back(RichChar{c, currentFormat()});
@@ -646,6 +641,14 @@ class Parser {
                 break;
             case Destination::Skip:
                 break;
+        }
+    }
+
+    // A high surrogate without its low half reads as the replacement character.
+    void flushPendingHigh() {
+        if (pendingHigh_ != 0) {
+            pendingHigh_ = 0;
+            text(kReplacement, false);
         }
     }
 
