@@ -189,7 +189,8 @@ struct GroupState {
 
 struct Font {
     std::string name;
-    int charset = -1;  // -1: the entry names none
+    int nameLength = 0;  // in characters
+    int charset = -1;    // -1: the entry names none
     const CodePage* codePage = nullptr;
 };
 
@@ -556,6 +557,16 @@ class Parser {
         formatValid_ = false;
     }
 
+    void appendToFontName(char32_t c) {
+        Font& font = *openFont_;
+        const bool leadingBlank = font.name.empty() && (c == U' ' || c == U'\t');
+        if (leadingBlank || font.nameLength == kRtfMaxFontNameLength) {
+            return;
+        }
+        appendUtf8(font.name, c);
+        ++font.nameLength;
+    }
+
     void finishFont() {
         if (openFont_ != nullptr) {
             openFont_->name = trimmed(openFont_->name);
@@ -629,7 +640,7 @@ class Parser {
                 if (literal && c == U';') {
                     finishFont();
                 } else {
-                    appendUtf8(openFont_->name, c);
+                    appendToFontName(c);
                 }
                 break;
             case Destination::ColourTable:
