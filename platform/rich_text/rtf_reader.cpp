@@ -189,7 +189,8 @@ struct GroupState {
 
 struct Font {
     std::string name;
-    int charset = -1;  // -1: the entry names none
+    int nameLength = 0;  // in characters
+    int charset = -1;    // -1: the entry names none
     const CodePage* codePage = nullptr;
 };
 
@@ -256,9 +257,6 @@ class Parser {
             fail("cut short: the document ends inside " + std::to_string(groups_.size()) +
                  " open group(s)");
         }
-        if (pendingHigh_ != 0) {
-            text(kReplacement, false);
-        }
         // Word processors end the last paragraph with \par as well; that mark
         // closes the document and is not a line break of its text.
         if (endsWithParagraph_) {
@@ -291,6 +289,9 @@ class Parser {
     void closeGroup() {
         ++pos_;
         skipRemaining_ = 0;
+        // A high surrogate still waiting for its pair was text of this group
+        // and goes where the group's text goes.
+        flushPendingHigh();
         groups_.pop_back();
         // An entry may end at its brace without a ';'; only a group inside
         // the entry (such as {\*\panose}) leaves it open.
@@ -556,6 +557,16 @@ class Parser {
         formatValid_ = false;
     }
 
+    void appendToFontName(char32_t c) {
+        Font& font = *openFont_;
+        const bool leadingBlank = font.name.empty() && (c == U' ' || c == U'\t');
+        if (leadingBlank || font.nameLength == kRtfMaxFontNameLength) {
+            return;
+        }
+        appendUtf8(font.name, c);
+        ++font.nameLength;
+    }
+
     void finishFont() {
         if (openFont_ != nullptr) {
             openFont_->name = trimmed(openFont_->name);
@@ -581,9 +592,7 @@ class Parser {
         char32_t c = static_cast<char32_t>(value < 0 ? value + 65536 : value);
         skipRemaining_ = top().unicodeSkip;
         if (c >= 0xD800 && c <= 0xDBFF) {
-            if (pendingHigh_ != 0) {
-                text(kReplacement, false);
-            }
+            flushPendingHigh();
             pendingHigh_ = c;
             return;
         }
@@ -617,10 +626,7 @@ class Parser {
     // One character for the current destination; literal tells a plain byte
     // from an escaped one, since only a plain ';' ends a table entry.
     void text(char32_t c, bool literal) {
-        if (pendingHigh_ != 0) {
-            pendingHigh_ = 0;
-            text(kReplacement, false);
-        }
+        flushPendingHigh();
         switch (top().destination) {
             case Destination::Text:
                 out_.push_back(RichChar{c, currentFormat()});
@@ -634,7 +640,7 @@ class Parser {
                 if (literal && c == U';') {
                     finishFont();
                 } else {
-                    appendUtf8(openFont_->name, c);
+                    appendToFontName(c);
                 }
                 break;
             case Destination::ColourTable:
@@ -646,6 +652,14 @@ class Parser {
                 break;
             case Destination::Skip:
                 break;
+        }
+    }
+
+    // A high surrogate without its low half reads as the replacement character.
+    void flushPendingHigh() {
+        if (pendingHigh_ != 0) {
+            pendingHigh_ = 0;
+            text(kReplacement, false);
         }
     }
 

@@ -12,6 +12,10 @@ namespace quelvar::platform {
 // Bounds that keep a hostile document from costing unbounded time or memory.
 inline constexpr int kRtfMaxGroupDepth = 512;
 inline constexpr int kRtfMaxFonts = 10000;
+// The platform's face names hold no more characters; the rest of a longer
+// name is dropped. Every character keeps a copy of its font's name, so an
+// unbounded name would cost memory per character.
+inline constexpr int kRtfMaxFontNameLength = 31;
 
 // Whether bytes start as every RTF document does, with "{\rtf".
 bool isRtf(std::string_view bytes);

@@ -15,6 +15,14 @@ std::vector<RichChar> read(std::string_view rtf) {
     return readRtf(rtf, "Fallback");
 }
 
+std::string repeated(std::string_view text, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        out += text;
+    }
+    return out;
+}
+
 struct TextCase {
     const char* what;
     std::string rtf;
@@ -52,6 +60,11 @@ TEST(RtfReaderTest, DecodesTextAsWordProcessorsWriteIt) {
         {"a control word counts as one fallback character", R"({\rtf1\u322\'b3\par x})", "ł\nx"},
         {"surrogate pair", R"({\rtf1 \u-10179?\u-8694?})", "\U0001F60A"},
         {"lone surrogate", R"({\rtf1 \u-10179?x})", "\uFFFDx"},
+        {"lone surrogate before a pair", R"({\rtf1 \u-10179?\u-10179?\u-8694?})",
+         "\uFFFD\U0001F60A"},
+        {"lone surrogate that ends the document", R"({\rtf1 x\u-10179?})", "x\uFFFD"},
+        {"lone surrogate that ends a skipped destination", R"({\rtf1 x{\*\generator \u-10179?}y})",
+         "xy"},
         {"control symbols", R"({\rtf1 a\~b\-c\_d})", "a\u00A0b\u00ADc\u2011d"},
         {"symbol words", R"({\rtf1 \emdash\endash\lquote\rquote\ldblquote\rdblquote\bullet})",
          "—–‘’“”•"},
@@ -136,6 +149,11 @@ TEST(RtfReaderTest, ResolvesFonts) {
          R"({\rtf1{\fonttbl{\f0 Old;}{\f0\fcharset238 New;}}a})", "New", 238},
         {"Word's high font numbers", R"({\rtf1{\fonttbl{\flomajor\f31500 Cambria;}}\f31500 a})",
          "Cambria", 0},
+        {"a name past the 31 characters of a face name is cut there",
+         R"({\rtf1{\fonttbl{\f0 )" + repeated("N", 31) + R"(Dropped;}}a})", repeated("N", 31), 0},
+        {"characters count, not bytes, and leading blanks do not",
+         R"({\rtf1{\fonttbl{\f0\fcharset238   )" + repeated(R"(\'bf)", 40) + R"(;}}a})",
+         repeated("ż", 31), 238},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
