@@ -1,10 +1,10 @@
 #include "platform/audio/wave_file.h"
 
-#include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
+
+#include "platform/files/whole_file.h"
 
 namespace quelvar::platform {
 namespace {
@@ -144,19 +144,11 @@ WaveFile parseWaveFile(std::string_view bytes) {
 }
 
 WaveFile readWaveFile(const std::filesystem::path& path) {
-    std::error_code statusError;
-    if (std::filesystem::is_directory(path, statusError)) {
-        throw WaveFileError("Cannot open the wave file " + path.string() + ": it is a folder");
+    const WholeFile file = readWholeFile(path.string(), kWaveFileMaxBytes);
+    if (!file.ok()) {
+        throw WaveFileError("Cannot open the wave file " + path.string() + ": " + file.failure);
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const std::error_code code(errno, std::generic_category());
-        throw WaveFileError("Cannot open the wave file " + path.string() + ": " + code.message());
-    }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        throw WaveFileError("Cannot read the wave file " + path.string());
-    }
+    const std::string& bytes = file.bytes;
     try {
         return parseWaveFile(bytes);
     } catch (const WaveFileError& error) {

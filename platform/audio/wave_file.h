@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -43,6 +44,9 @@ struct WaveFile {
 // file holds is taken as far as the file goes, as players do with files cut
 // short while being written. Throws WaveFileError.
 WaveFile parseWaveFile(std::string_view bytes);
+// Larger files are refused: a recording is held whole in memory while it
+// plays (the longest phrase is well under a megabyte).
+inline constexpr std::size_t kWaveFileMaxBytes = std::size_t{64} << 20;
 WaveFile readWaveFile(const std::filesystem::path& path);
 
 // A canonical 44-byte-header WAVE file.

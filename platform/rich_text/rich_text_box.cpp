@@ -1,11 +1,8 @@
 #include "platform/rich_text/rich_text_box.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 
+#include "platform/files/whole_file.h"
 #include "platform/rich_text/rtf_reader.h"
 #include "platform/rich_text/rtf_writer.h"
 #include "platform/rich_text/utf8.h"
@@ -18,38 +15,15 @@ std::string quoted(const std::filesystem::path& path) {
     return "\"" + path.string() + "\"";
 }
 
-// Reads at most kRichTextMaxFileBytes and one byte more, so that an
-// oversized file is recognised without reading all of it.
 std::string readBoundedFile(const std::filesystem::path& hostPath) {
-    const auto fail = [&](const std::string& reason) {
-        return RichTextError("Cannot load rich-text file " + quoted(hostPath) + ": " + reason);
-    };
-    errno = 0;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(hostPath.c_str(), "rb"),
-                                                               &std::fclose);
-    if (!file) {
-        throw fail(std::strerror(errno));
+    WholeFile file = readWholeFile(hostPath.string(), kRichTextMaxFileBytes);
+    if (file.ok() && file.bytes.empty()) {
+        file.failure = "the file is empty";
     }
-    std::string bytes;
-    char buffer[65536];
-    while (bytes.size() <= kRichTextMaxFileBytes) {
-        const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
-        bytes.append(buffer, count);
-        if (count < sizeof buffer) {
-            if (std::ferror(file.get())) {
-                throw fail(std::strerror(errno));
-            }
-            break;
-        }
+    if (!file.ok()) {
+        throw RichTextError("Cannot load rich-text file " + quoted(hostPath) + ": " + file.failure);
     }
-    if (bytes.size() > kRichTextMaxFileBytes) {
-        throw fail("the file is larger than " + std::to_string(kRichTextMaxFileBytes >> 20) +
-                   " MiB");
-    }
-    if (bytes.empty()) {
-        throw fail("the file is empty");
-    }
-    return bytes;
+    return std::move(file.bytes);
 }
 
 // Plain text takes the box's default format; CR LF and lone CR are line

@@ -89,7 +89,8 @@ void saveShellLink(std::string_view path, const ShellLink& link, const PathRoots
 ShellLink loadShellLink(std::string_view path, const PathRoots& roots) {
     constexpr std::string_view kAction = "Could not read the shortcut";
     const std::string host = hostPathOf(path, roots, kAction);
-    Descriptor file(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without blocking, so that a pipe at the path cannot hold the reader.
+    Descriptor file(::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat status {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
         throw FileError(kAction, path,

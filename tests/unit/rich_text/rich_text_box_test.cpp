@@ -1,6 +1,7 @@
 #include "platform/rich_text/rich_text_box.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -304,6 +305,8 @@ TEST_F(RichTextBoxFileTest, LoadsAGlyphFile) {
 TEST_F(RichTextBoxFileTest, RefusesFilesItCannotUseNamingFileAndReason) {
     const auto missing = folder.path() / "missing.rtf";
     std::filesystem::create_directory(folder.path() / "folder.rtf");
+    // A pipe must not block the reader.
+    ASSERT_EQ(::mkfifo((folder.path() / "pipe.rtf").c_str(), 0600), 0);
     std::string tooLarge(kRichTextMaxFileBytes + 1, ' ');
     tooLarge.replace(0, 7, "{\\rtf1 ");
     tooLarge.back() = '}';
@@ -313,7 +316,8 @@ TEST_F(RichTextBoxFileTest, RefusesFilesItCannotUseNamingFileAndReason) {
     };
     const Case cases[] = {
         {missing, "No such file or directory"},
-        {folder.path() / "folder.rtf", "Is a directory"},
+        {folder.path() / "folder.rtf", "it is a folder"},
+        {folder.path() / "pipe.rtf", "it is not a file"},
         {folder.write("empty.rtf", ""), "the file is empty"},
         {folder.write("large.rtf", tooLarge), "larger than 1 MiB"},
         {folder.write("plain.rtf", "Zrobi"), "not RTF"},
