@@ -17,7 +17,13 @@ PathRoots hostPathRoots() {
     PathRoots roots;
     roots.driveC = (data + QStringLiteral("/quelvar/drive_c")).toStdString();
     createDriveOnFirstUse(roots.driveC);
-    roots.workingFolder = std::filesystem::current_path().string();
+    // A working folder that has been deleted leaves only relative paths
+    // without a place; everything else still resolves.
+    std::error_code noWorkingFolder;
+    const std::filesystem::path working = std::filesystem::current_path(noWorkingFolder);
+    if (!noWorkingFolder) {
+        roots.workingFolder = working.string();
+    }
     return roots;
 }
 

@@ -113,18 +113,24 @@ std::optional<std::string> fullWindowsPath(std::string_view path, const PathRoot
     if (path.empty() || (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]))) {
         return std::nullopt;
     }
-    const std::string working = windowsPathFor(roots.workingFolder, roots);
-    const char workingDrive = working[0];
-    char drive = workingDrive;
-    std::string_view rest = path;
-    if (hasDriveLetter(path)) {
-        drive = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
-        rest = path.substr(2);
-    }
-    std::vector<std::string> names;
+    const bool hasDrive = hasDriveLetter(path);
+    const std::string_view rest = hasDrive ? path.substr(2) : path;
     const bool rooted = !rest.empty() && isSeparator(rest[0]);
-    if (!rooted && drive == workingDrive) {
-        appendNames(names, std::string_view(working).substr(3), isSeparator);
+    char drive =
+        hasDrive ? static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))) : 0;
+    std::vector<std::string> names;
+    if (!hasDrive || !rooted) {
+        // The working folder gives the drive, the folder, or both.
+        if (roots.workingFolder.empty()) {
+            return std::nullopt;
+        }
+        const std::string working = windowsPathFor(roots.workingFolder, roots);
+        if (!hasDrive) {
+            drive = working[0];
+        }
+        if (!rooted && drive == working[0]) {
+            appendNames(names, std::string_view(working).substr(3), isSeparator);
+        }
     }
     appendNames(names, rest, isSeparator);
     return composeWindowsPath(drive, names);
@@ -150,6 +156,12 @@ std::optional<HostLocation> hostLocationFor(std::string_view path, const PathRoo
 std::string windowsPathFor(std::string_view hostPath, const PathRoots& roots) {
     std::vector<std::string> names;
     if (hostPath.empty() || hostPath[0] != '/') {
+        if (roots.workingFolder.empty()) {
+            // Marked relative, so that a name such as "C:" cannot pass for a drive.
+            std::string relative = ".\\" + std::string(hostPath);
+            std::replace(relative.begin(), relative.end(), '/', '\\');
+            return relative;
+        }
         names = hostNames(roots.workingFolder);
     }
     appendNames(names, hostPath, isSlash);

@@ -8,7 +8,8 @@
 namespace quelvar::platform {
 
 // Where the Windows drives lie on this host. Drive C: is the folder driveC;
-// drive Z: is the host root. Both are absolute host paths.
+// drive Z: is the host root. Both are absolute host paths. The working folder
+// is empty when it is unknown, as when it has been deleted.
 struct PathRoots {
     std::string driveC;
     std::string workingFolder;
@@ -27,8 +28,8 @@ struct HostLocation {
 // root): '/' and '\' both separate, repeated separators count once, "." and
 // ".." are resolved without climbing above the drive's root, and a path
 // without a drive, or with a drive but no root, is taken relative to the
-// working folder. No value for what names no drive: UNC and device paths and
-// the empty path.
+// working folder. No value for what names no drive: UNC and device paths, the
+// empty path, and a path that needs the working folder while it is unknown.
 std::optional<std::string> fullWindowsPath(std::string_view path, const PathRoots& roots);
 
 // Where a Windows path lies on the host, spelled as given. No value for a
@@ -36,7 +37,9 @@ std::optional<std::string> fullWindowsPath(std::string_view path, const PathRoot
 std::optional<HostLocation> hostLocationFor(std::string_view path, const PathRoots& roots);
 
 // The Windows path of a host path (a relative one is taken from the working
-// folder): inside driveC it is on C:, anywhere else on Z:.
+// folder): inside driveC it is on C:, anywhere else on Z:. While the working
+// folder is unknown, a relative host path stays relative, so that it names
+// no place.
 std::string windowsPathFor(std::string_view hostPath, const PathRoots& roots);
 
 // folder + "\" + name with exactly one backslash between them, also when the

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/ui/screen_units.h"
+#include "tests/unit/files/deleted_working_folder.h"
 #include "uninstall/host_uninstall.h"
 
 namespace quelvar::uninstall {
@@ -200,8 +201,18 @@ class UninstallWindowTest : public QObject {
         QVERIFY(receiver.delivered);
     }
 
+    void removesTheInstallFolderAndTheShortcutOfThisUser_data() {
+        QTest::addColumn<bool>("workingFolderGone");
+        QTest::newRow("from its working folder") << false;
+        QTest::newRow("after its working folder was deleted") << true;
+    }
     void removesTheInstallFolderAndTheShortcutOfThisUser() {
+        QFETCH(bool, workingFolderGone);
         ScratchHome home;
+        std::optional<platform::DeletedWorkingFolder> gone;
+        if (workingFolderGone) {
+            gone.emplace(home.path());
+        }
         const std::filesystem::path drive = home.path() / ".local/share/quelvar/drive_c";
         touch(drive / "Program Files/Quelvar/Quelvar.exe");
         touch(drive / "Program Files/Quelvar/WE1.wav");

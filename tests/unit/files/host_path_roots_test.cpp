@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "tests/unit/files/deleted_working_folder.h"
 #include "tests/unit/files/temp_drive.h"
 
 namespace quelvar::platform {
@@ -22,6 +23,21 @@ TEST(HostPathRootsTest, PutsDriveCInTheUsersDataFolder) {
     EXPECT_TRUE(fs::is_directory(roots.driveC + "/Program Files"));
     EXPECT_TRUE(fs::is_directory(roots.driveC + "/WINDOWS/SYSTEM32"));
     EXPECT_EQ(roots.workingFolder, fs::current_path().string());
+}
+
+TEST(HostPathRootsTest, LeavesTheWorkingFolderUnknownWhenItHasBeenDeleted) {
+    const TempDrive temp;
+    const std::string data = temp.roots().workingFolder + "/data";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    PathRoots roots;
+    {
+        const DeletedWorkingFolder gone(temp.roots().workingFolder);
+        roots = hostPathRoots();
+    }
+    EXPECT_EQ(roots.driveC, data + "/quelvar/drive_c");
+    EXPECT_EQ(roots.workingFolder, "");
+    EXPECT_EQ(hostLocationFor("C:\\WINDOWS", roots)->path(), roots.driveC + "/WINDOWS");
+    EXPECT_FALSE(hostLocationFor("WE1.wav", roots).has_value());
 }
 
 }  // namespace

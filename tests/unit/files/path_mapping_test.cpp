@@ -13,6 +13,8 @@ namespace {
 const std::string kDriveC = "/home/ann/.local/share/quelvar/drive_c";
 const PathRoots kOnZ{kDriveC, "/home/ann/media"};
 const PathRoots kOnC{kDriveC, kDriveC + "/Program Files/Quelvar"};
+// A process whose working folder has been deleted.
+const PathRoots kNoWorkingFolder{kDriveC, ""};
 
 struct FullPathCase {
     const char* path;
@@ -40,6 +42,12 @@ TEST(FullWindowsPathTest, NormalisesAndResolvesAgainstTheWorkingFolder) {
         {"", kOnZ, std::nullopt},
         {"\\\\server\\share\\x", kOnZ, std::nullopt},
         {"//?/C:/x", kOnZ, std::nullopt},
+        {"C:\\Program Files\\.\\Quelvar", kNoWorkingFolder, "C:\\Program Files\\Quelvar"},
+        {"z:/home/ann", kNoWorkingFolder, "Z:\\home\\ann"},
+        {"WE1.wav", kNoWorkingFolder, std::nullopt},
+        {".", kNoWorkingFolder, std::nullopt},
+        {"\\Files\\1.rtf", kNoWorkingFolder, std::nullopt},
+        {"C:x", kNoWorkingFolder, std::nullopt},
     };
     for (const FullPathCase& c : cases) {
         EXPECT_EQ(fullWindowsPath(c.path, c.roots), c.full) << c.path;
@@ -65,6 +73,8 @@ TEST(HostLocationTest, MapsDriveCToItsFolderAndZToTheHostRoot) {
         {"WE1.wav", kOnC, kDriveC + "/Program Files/Quelvar/WE1.wav"},
         {"D:\\x", kOnZ, std::nullopt},
         {"\\\\server\\share", kOnZ, std::nullopt},
+        {"C:\\WINDOWS", kNoWorkingFolder, kDriveC + "/WINDOWS"},
+        {"WE1.wav", kNoWorkingFolder, std::nullopt},
     };
     for (const HostCase& c : cases) {
         const std::optional<HostLocation> location = hostLocationFor(c.path, c.roots);
@@ -99,6 +109,21 @@ TEST(WindowsPathForTest, InsideDriveCIsOnCAndEverythingElseOnZ) {
     };
     for (const WindowsCase& c : cases) {
         EXPECT_EQ(windowsPathFor(c.host, kOnZ), c.windows) << c.host;
+    }
+}
+
+TEST(WindowsPathForTest, LeavesARelativePathWithoutAPlaceWhileTheWorkingFolderIsUnknown) {
+    const WindowsCase cases[] = {
+        {kDriveC + "/WINDOWS", "C:\\WINDOWS"},
+        {"/home/ann/Desktop", "Z:\\home\\ann\\Desktop"},
+        {"Files/1.rtf", ".\\Files\\1.rtf"},
+        {"C:/x", ".\\C:\\x"},
+        {"", ".\\"},
+    };
+    for (const WindowsCase& c : cases) {
+        EXPECT_EQ(windowsPathFor(c.host, kNoWorkingFolder), c.windows) << c.host;
+        EXPECT_EQ(hostLocationFor(c.windows, kNoWorkingFolder).has_value(), c.host[0] == '/')
+            << c.host;
     }
 }
 
