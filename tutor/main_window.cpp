@@ -123,6 +123,7 @@ Form1::Controls Form1::createControls(QWidget& form) {
     c.Text1->setAccessibleDescription(QStringLiteral("The English sentence"));
     placeInTwips(*c.Text1, 120, 240, 10095, 285);
     c.Text2 = richTextBox(*c.Frame1, "Text2", 120, 690, 10095, 285);
+    c.Text2->setEditable(true);
     c.Text2->setAccessibleName(QStringLiteral("Text2"));
     c.Text2->setAccessibleDescription(QStringLiteral("The Polish sentence"));
 

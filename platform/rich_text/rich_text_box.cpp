@@ -99,6 +99,16 @@ void RichTextBox::setSelRTF(std::string_view rtfOrPlain) {
     replaceSelection(parse(rtfOrPlain));
 }
 
+void RichTextBox::setSelText(std::u32string_view typed) {
+    CharFormat format = defaultFormat_;
+    if (selStart_ > 0) {
+        format = chars_[selStart_ - 1].format;
+    } else if (!chars_.empty()) {
+        format = chars_.front().format;
+    }
+    replaceSelection(plainCharacters(typed, format));
+}
+
 void RichTextBox::setSelColor(std::uint32_t bgr) {
     for (long i = selStart_; i < selStart_ + selLength_; ++i) {
         chars_[i].format.colour = bgr;

@@ -80,6 +80,10 @@ class RichTextBox {
     // Replaces the selection with the RTF content (or plain text, as for
     // setTextRTF); the caret then stands after what was inserted.
     void setSelRTF(std::string_view rtfOrPlain);
+    // Replaces the selection with plain text in the format of the character
+    // before it (of the first character at the start of the box, the default
+    // format in an empty box), as typing does; the caret then stands after it.
+    void setSelText(std::u32string_view typed);
     // Gives every selected character the colour 0x00BBGGRR.
     void setSelColor(std::uint32_t bgr);
 

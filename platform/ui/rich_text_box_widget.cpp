@@ -45,6 +45,8 @@ RichTextBoxWidget::RichTextBoxWidget(QWidget* parent) : QTextEdit(parent) {
     setUndoRedoEnabled(false);
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::NoWrap);
+    // Tab moves on to the next control, as from a line edit.
+    setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The frame is drawn as a line edit draws its own (see event()), so that
@@ -55,7 +57,50 @@ RichTextBoxWidget::RichTextBoxWidget(QWidget* parent) : QTextEdit(parent) {
     setViewportMargins(frame + 1, frame, frame, frame);
     document()->setDocumentMargin(1);
     setFont(qtFormat(box_.defaultFormat()).font());
-    box_.setChangeListener([this] { showBox(); });
+    box_.setChangeListener([this] {
+        if (!takingUserEdit_) {
+            showBox();
+        }
+    });
+    connect(document(), &QTextDocument::contentsChanged, this, &RichTextBoxWidget::takeUserEdit);
+}
+
+void RichTextBoxWidget::setEditable(bool editable) {
+    setReadOnly(!editable);
+    setTextInteractionFlags(editable ? Qt::TextEditorInteraction
+                                     : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+// The user changed the document: the one stretch that differs from what was
+// shown is replaced in the box by the document's text there. Qt gives typed
+// text the format of the character before it, as the box does, so the
+// document needs no redrawing.
+void RichTextBoxWidget::takeUserEdit() {
+    if (showing_) {
+        return;
+    }
+    std::u32string now;
+    for (const char32_t c : document()->toRawText().toUcs4()) {
+        now += c == QChar::ParagraphSeparator || c == QChar::LineSeparator ? U'\n' : c;
+    }
+    std::size_t prefix = 0;
+    while (prefix < now.size() && prefix < shown_.size() && now[prefix] == shown_[prefix].ch) {
+        ++prefix;
+    }
+    std::size_t suffix = 0;
+    while (suffix < now.size() - prefix && suffix < shown_.size() - prefix &&
+           now[now.size() - 1 - suffix] == shown_[shown_.size() - 1 - suffix].ch) {
+        ++suffix;
+    }
+    if (prefix == now.size() && prefix == shown_.size()) {
+        return;  // only formats changed, and only the program changes those
+    }
+    takingUserEdit_ = true;
+    box_.setSelStart(static_cast<long>(prefix));
+    box_.setSelLength(static_cast<long>(shown_.size() - prefix - suffix));
+    box_.setSelText(std::u32string_view(now).substr(prefix, now.size() - prefix - suffix));
+    takingUserEdit_ = false;
+    shown_ = box_.characters();
 }
 
 bool RichTextBoxWidget::event(QEvent* event) {
@@ -76,6 +121,7 @@ bool RichTextBoxWidget::event(QEvent* event) {
 void RichTextBoxWidget::showBox() {
     const std::vector<RichChar>& chars = box_.characters();
     if (chars != shown_) {
+        showing_ = true;
         QTextCursor cursor(document());
         cursor.beginEditBlock();
         cursor.select(QTextCursor::Document);
@@ -103,6 +149,7 @@ void RichTextBoxWidget::showBox() {
             start = end;
         }
         cursor.endEditBlock();
+        showing_ = false;
         shown_ = chars;
     }
     showSelection();

@@ -9,10 +9,11 @@ namespace quelvar::platform {
 
 // A rich text box on screen: the view of its own RichTextBox, drawn with
 // each character's font, size and colour, and brought up to date after
-// every change the program makes to the box. The user may select and copy
-// but not type: the program is the box's only writer, so what is shown is
-// always what the box holds. Assistive technology reads its text and each
-// character's colour, as from any text edit.
+// every change the program makes to the box. The user may always select and
+// copy; in an editable box what the user types, deletes or pastes goes into
+// the box as well, so the box always holds what is shown. Assistive
+// technology reads its text and each character's colour, as from any text
+// edit.
 class RichTextBoxWidget : public QTextEdit {
     Q_OBJECT
 
@@ -22,15 +23,22 @@ class RichTextBoxWidget : public QTextEdit {
     RichTextBox& box() { return box_; }
     const RichTextBox& box() const { return box_; }
 
+    // Boxes start read-only; a box the user works in is made editable.
+    void setEditable(bool editable);
+
   protected:
     bool event(QEvent* event) override;
 
   private:
     void showBox();
     void showSelection();
+    void takeUserEdit();
 
     RichTextBox box_;
+    // What the document holds, character for character.
     std::vector<RichChar> shown_;
+    bool showing_ = false;
+    bool takingUserEdit_ = false;
 };
 
 }  // namespace quelvar::platform

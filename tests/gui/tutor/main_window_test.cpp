@@ -364,20 +364,25 @@ class MainWindowTest : public QObject {
         QVERIFY(control(form, "Picture1").isVisible());
     }
 
-    // What the user types into the English line is read by nothing and
-    // replaced by the next phrase.
-    void englishLineTakesTypingUntilTheNextPhrase() {
+    // What the user types into either line is read by nothing and replaced
+    // by the next phrase.
+    void bothLinesTakeTypingUntilTheNextPhrase() {
         InstalledProgram program;
         Form1 form;
         QVERIFY(form.open(program.location()));
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         auto& text1 = control<QLineEdit>(form, "Text1");
+        auto& text2 = control<RichTextBoxWidget>(form, "Text2");
         QTest::keyClicks(&text1, "my own words");
+        QTest::keyClicks(&text2, "moje slowa");
         QCOMPARE(text1.text(), QStringLiteral("my own words"));
+        QCOMPARE(text2.box().Text(), std::u32string(U"moje slowa"));
         QVERIFY(form.state().currentPhrase.EnglishText.empty());
 
-        clickThroughWindow(form, control(form, "Command5(1)"));
-        QCOMPARE(text1.text().toStdString(), PhraseCatalogue::instance().phrase(1, 0).EnglishText);
+        clickThroughWindow(form, control(form, "Command5(3)"));  // EMOCJE
+        QCOMPARE(text1.text().toStdString(), PhraseCatalogue::instance().phrase(3, 0).EnglishText);
+        QCOMPARE(text2.toPlainText(),
+                 QStringLiteral("Wygl\u0105dasz zatroskany. Co ci\u0119 gn\u0119bi?"));
     }
 };
 

@@ -86,9 +86,9 @@ class RichTextBoxWidgetTest : public QObject {
         QCOMPARE(widget.textCursor().selectedText(), QStringLiteral("b\u2029c"));
     }
 
-    // The user can select and copy, but typing changes neither the box nor
-    // what it shows.
-    void userCanCopyButNotType() {
+    // A read-only box lets the user select and copy, but typing changes
+    // neither the box nor what it shows.
+    void readOnlyBoxCanBeCopiedButNotTyped() {
         RichTextBoxWidget widget;
         widget.box().setTextRTF(kRunAndGlyph);
         widget.show();
@@ -103,6 +103,40 @@ class RichTextBoxWidgetTest : public QObject {
         QTest::keyClick(&widget, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(&widget, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Ma\u0142o"));
+    }
+
+    // In an editable box typing, deleting, line breaks and pasting go into
+    // the box, typed letters in the look of the letter before them; the
+    // program's next change replaces it all.
+    void editableBoxHoldsWhatTheUserTypes() {
+        RichTextBoxWidget widget;
+        widget.setEditable(true);
+        widget.box().setTextRTF(kRunAndGlyph);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        widget.setFocus();
+
+        QTest::keyClick(&widget, Qt::Key_End);
+        QTest::keyClick(&widget, Qt::Key_Left);
+        QTest::keyClicks(&widget, "xy");
+        QTest::keyClick(&widget, Qt::Key_Backspace);
+        QCOMPARE(widget.box().Text(), std::u32string(U"Ma\u0142xo"));
+        QCOMPARE(widget.box().characters()[3].format, widget.box().characters()[2].format);
+        QCOMPARE(widget.box().SelStart(), 4);
+
+        QTest::keyClick(&widget, Qt::Key_Home);
+        QTest::keyClick(&widget, Qt::Key_Delete);
+        QTest::keyClick(&widget, Qt::Key_Return);
+        QApplication::clipboard()->setText(QStringLiteral("\u015b\U0001F600"));
+        QTest::keyClick(&widget, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(widget.box().Text(), std::u32string(U"\n\u015b\U0001F600a\u0142xo"));
+        QCOMPARE(widget.toPlainText(), QStringLiteral("\n\u015b\U0001F600a\u0142xo"));
+
+        widget.box().setTextRTF(kRunAndGlyph);
+        QCOMPARE(widget.toPlainText(), QStringLiteral("Ma\u0142o"));
+        QTest::keyClick(&widget, Qt::Key_End);
+        QTest::keyClicks(&widget, "!");
+        QCOMPARE(widget.box().Text(), std::u32string(U"Ma\u0142o!"));
     }
 };
 

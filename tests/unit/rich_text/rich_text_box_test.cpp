@@ -221,6 +221,37 @@ TEST_F(RichTextBoxTest, SelRtfGivesAndReplacesTheSelection) {
     EXPECT_EQ(textOf(composition), "łdef");
 }
 
+// Typed text takes the look of the character before it: a letter typed
+// after a red glyph is a red glyph letter, one typed at the start looks like
+// the first character, one typed into an empty box takes the default.
+TEST_F(RichTextBoxTest, TypedTextTakesTheFormatBeforeIt) {
+    composition.setTextRTF("ab");
+    composition.setSelStart(2);
+    composition.setSelRTF(glyph.TextRTF());
+    composition.setSelStart(0);
+    composition.setSelLength(3);
+    composition.setSelColor(kRed);
+    const CharFormat run = composition.characters()[0].format;
+    const CharFormat letter = composition.characters()[2].format;
+    ASSERT_NE(run, letter);
+
+    composition.setSelStart(3);
+    composition.setSelText(U"y\r\nz");
+    composition.setSelStart(0);
+    composition.setSelLength(1);
+    composition.setSelText(U"X");
+    EXPECT_EQ(textOf(composition), "Xbły\nz");
+    EXPECT_EQ(composition.SelStart(), 1);
+    EXPECT_EQ(composition.SelLength(), 0);
+    const std::vector<CharFormat> expected{run, run, letter, letter, letter, letter};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(composition.characters()[i].format, expected[i]) << "character " << i;
+    }
+
+    runBox.setSelText(U"q");
+    EXPECT_EQ(runBox.characters(), (std::vector<RichChar>{{U'q', runBox.defaultFormat()}}));
+}
+
 TEST_F(RichTextBoxTest, AnEmptySelectionGivesAnEmptyDocument) {
     composition.setTextRTF("abc");
     runBox.setTextRTF("xyz");
