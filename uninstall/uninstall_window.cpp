@@ -52,10 +52,15 @@ UninstallWindow::UninstallWindow(UninstallRun run, QWidget* parent)
     fillBackground(*cmdDelete_, QPalette::Button, kCaptionTextColour);
     connect(cmdDelete_, &QPushButton::clicked, this, &UninstallWindow::cmdDelete_Click);
 
+    // Out of sight and out of reach: the keyboard must not be able to change
+    // which folder the click removes.
     txtDir_->setObjectName(QStringLiteral("txtDir"));
+    txtDir_->setReadOnly(true);
+    txtDir_->setFocusPolicy(Qt::NoFocus);
     platform::placeInTwips(*txtDir_, 1680, 3720, 5775, 285);
 
     lblStatus_->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus_->setFocusPolicy(Qt::NoFocus);
     lblStatus_->setFrameStyle(QFrame::Box | QFrame::Plain);
     platform::placeInTwips(*lblStatus_, 1320, 2760, 5415, 375);
 

@@ -37,7 +37,9 @@ Uninstaller::Uninstaller(platform::FileSystem& files, StatusDisplay status)
     : files_(files), status_(std::move(status)) {}
 
 void Uninstaller::run(const std::string& folder, const DesktopLookup& desktop) {
-    RemoveFolderTree(folder);
+    if (platform::sameWindowsPath(folder, kInstallFolder, platform::PathRoots{})) {
+        RemoveFolderTree(folder);
+    }
     deleteShortcut(desktop);
 }
 

@@ -28,7 +28,10 @@ class Uninstaller {
   public:
     Uninstaller(platform::FileSystem& files, StatusDisplay status);
 
-    // The folder tree, then the shortcut.
+    // The folder tree, then the shortcut. The tree is removed only when the
+    // folder is the install folder; any other is left alone, a relative one
+    // too, since no working folder is known here. The shortcut step runs in
+    // either case, as it does after any step that fails.
     void run(const std::string& folder, const DesktopLookup& desktop);
 
     // Empties and removes the folder, depth first, while the install folder

@@ -136,6 +136,12 @@ std::optional<std::string> fullWindowsPath(std::string_view path, const PathRoot
     return composeWindowsPath(drive, names);
 }
 
+bool sameWindowsPath(std::string_view a, std::string_view b, const PathRoots& roots) {
+    const std::optional<std::string> fullA = fullWindowsPath(a, roots);
+    const std::optional<std::string> fullB = fullWindowsPath(b, roots);
+    return fullA && fullB && equalsIgnoringCase(*fullA, *fullB);
+}
+
 std::optional<HostLocation> hostLocationFor(std::string_view path, const PathRoots& roots) {
     const std::optional<std::string> full = fullWindowsPath(path, roots);
     if (!full) {

@@ -32,6 +32,11 @@ struct HostLocation {
 // empty path, and a path that needs the working folder while it is unknown.
 std::optional<std::string> fullWindowsPath(std::string_view path, const PathRoots& roots);
 
+// True when two Windows paths name the same place as Windows sees it: equal
+// but for letter case once both are in their absolute form. A path that has
+// no absolute form names no place and equals nothing.
+bool sameWindowsPath(std::string_view a, std::string_view b, const PathRoots& roots);
+
 // Where a Windows path lies on the host, spelled as given. No value for a
 // drive other than C: and Z:.
 std::optional<HostLocation> hostLocationFor(std::string_view path, const PathRoots& roots);

@@ -1,5 +1,6 @@
 #include "uninstall/uninstall_window.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -132,6 +133,36 @@ class UninstallWindowTest : public QObject {
         QCOMPARE(window.findChild<QLineEdit*>("txtDir")->text(),
                  QStringLiteral("C:\\Program Files\\Quelvar"));
         QCOMPARE(window.findChild<QLabel*>("lblStatus")->frameShape(), QFrame::Box);
+    }
+
+    void keepsTheFolderOutOfReachOfTheKeyboard() {
+        std::vector<std::string> folders;
+        UninstallWindow window(
+            [&](const std::string& folder, const StatusDisplay&) { folders.push_back(folder); });
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* txtDir = window.findChild<QLineEdit*>("txtDir");
+        const QWidget* lblStatus = window.findChild<QLabel*>("lblStatus");
+
+        // Keys go where the keyboard focus is, as a user's would.
+        QWidget* const focused = nullptr;
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab,
+                                  Qt::Key_Backtab, Qt::Key_Backtab}) {
+            QTest::keyClick(focused, key);
+            QVERIFY(QApplication::focusWidget() != txtDir);
+            QVERIFY(QApplication::focusWidget() != lblStatus);
+            QTest::keyClicks(focused, "Z:\\tmp");
+            QTest::keyClick(focused, Qt::Key_Backspace);
+        }
+        // Even keys sent to the field itself change nothing.
+        QTest::keyClick(txtDir, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(txtDir, ".");
+        QCOMPARE(txtDir->text(), QStringLiteral("C:\\Program Files\\Quelvar"));
+
+        QTest::mouseClick(window.findChild<QPushButton*>("cmdDelete"), Qt::LeftButton);
+
+        QCOMPARE(folders, std::vector<std::string>{"C:\\Program Files\\Quelvar"});
     }
 
     void showsAWhiteBevelledButtonOnBlack() {

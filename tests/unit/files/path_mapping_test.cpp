@@ -54,6 +54,30 @@ TEST(FullWindowsPathTest, NormalisesAndResolvesAgainstTheWorkingFolder) {
     }
 }
 
+TEST(SameWindowsPathTest, ComparesAbsoluteFormsWithoutRegardToCase) {
+    const struct {
+        const char* a;
+        const char* b;
+        PathRoots roots;
+        bool same;
+    } cases[] = {
+        {"C:\\Program Files\\Quelvar", "C:\\Program Files\\Quelvar", kOnZ, true},
+        {"c:/PROGRAM FILES/quelvar/", "C:\\Program Files\\Quelvar", kOnZ, true},
+        {"C:\\Program Files\\x\\..\\.\\Quelvar", "C:\\Program Files\\Quelvar", kOnZ, true},
+        {"Quelvar", "C:\\Program Files\\Quelvar", kOnC, false},
+        {".", "C:\\Program Files\\Quelvar", kOnC, true},
+        {".", "C:\\Program Files\\Quelvar", kNoWorkingFolder, false},
+        {".", ".", kNoWorkingFolder, false},
+        {"C:\\Program Files", "C:\\Program Files\\Quelvar", kOnZ, false},
+        {"C:\\Program Files\\Quelvar2", "C:\\Program Files\\Quelvar", kOnZ, false},
+        {"Z:\\Program Files\\Quelvar", "C:\\Program Files\\Quelvar", kOnZ, false},
+        {"", "", kOnZ, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sameWindowsPath(c.a, c.b, c.roots), c.same) << c.a << " and " << c.b;
+    }
+}
+
 struct HostCase {
     const char* path;
     PathRoots roots;

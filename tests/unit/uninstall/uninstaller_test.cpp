@@ -211,6 +211,54 @@ TEST_F(UninstallerTest, StillDeletesTheShortcutWhenTheInstallFolderIsMissing) {
     EXPECT_FALSE(drive.exists(kShortcut));
 }
 
+TEST_F(UninstallerTest, RemovesNoFolderButTheInstallFolderYetStillDeletesTheShortcut) {
+    const struct {
+        const char* root;
+        bool installFolder;
+    } cases[] = {
+        {"C:\\Program Files\\Quelvar", true},
+        {"c:\\PROGRAM FILES\\quelvar", true},
+        {"C:/Program Files/Quelvar/", true},
+        {"C:\\Program Files\\Other\\..\\.\\Quelvar", true},
+        {"C:\\Other", false},
+        {"C:\\Program Files", false},
+        {"C:\\", false},
+        {"C:\\Program Files\\Quelvar\\Sub", false},
+        {"C:\\Program Files\\Quelvar2", false},
+        {".", false},
+        {"keep.txt\\..", false},
+        {"\\Program Files\\Quelvar", false},
+        {"", false},
+    };
+    const fs::path working = drive.roots().workingFolder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.root);
+        drive.write(in("Quelvar.exe"), "program");
+        drive.write(in("Sub\\WE1.wav"), "recording");
+        drive.write("C:\\Program Files\\Quelvar2\\keep.txt", "kept");
+        drive.write("C:\\Other\\keep.txt", "kept");
+        std::ofstream(working / "keep.txt") << "kept";
+        drive.write(kShortcut, "link");
+        const fs::path driveC = drive.roots().driveC;
+        // The shortcut goes whatever the folder.
+        auto driveBefore = snapshot(driveC);
+        driveBefore.erase("Users/ann/Desktop/Quelvar.lnk");
+        const auto workingBefore = snapshot(working);
+
+        uninstaller.run(c.root, desktop());
+
+        auto driveAfter = driveBefore;
+        if (c.installFolder) {
+            std::erase_if(driveAfter, [](const auto& entry) {
+                return entry.first.starts_with("Program Files/Quelvar/") ||
+                       entry.first == "Program Files/Quelvar";
+            });
+        }
+        EXPECT_EQ(snapshot(driveC), driveAfter);
+        EXPECT_EQ(snapshot(working), workingBefore);
+    }
+}
+
 TEST_F(UninstallerTest, DeletesTheShortcutOnlyWhenAnExactSearchForAFileFindsIt) {
     const struct {
         const char* what;
