@@ -61,6 +61,8 @@ UninstallWindow::UninstallWindow(UninstallRun run, QWidget* parent)
 
     lblStatus_->setObjectName(QStringLiteral("lblStatus"));
     lblStatus_->setFocusPolicy(Qt::NoFocus);
+    // A file name is data, never markup.
+    lblStatus_->setTextFormat(Qt::PlainText);
     lblStatus_->setFrameStyle(QFrame::Box | QFrame::Plain);
     platform::placeInTwips(*lblStatus_, 1320, 2760, 5415, 375);
 

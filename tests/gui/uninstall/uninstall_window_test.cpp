@@ -1,5 +1,6 @@
 #include "uninstall/uninstall_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -230,6 +231,26 @@ class UninstallWindowTest : public QObject {
         QVERIFY(!deliveredDuringRun);
         QCoreApplication::processEvents();
         QVERIFY(receiver.delivered);
+    }
+
+    void showsAPathAsItIsSpelledEvenWhenItLooksLikeMarkup() {
+        const std::string path = "C:\\Program Files\\Quelvar\\<b>x</b>.txt";
+        QString seen;
+        UninstallWindow* windowPointer = nullptr;
+        UninstallWindow window([&](const std::string&, const StatusDisplay& status) {
+            status(path);
+            // What assistive technology reads: markup would have been taken away.
+            QAccessibleInterface* label = QAccessible::queryAccessibleInterface(
+                windowPointer->findChild<QLabel*>("lblStatus"));
+            seen = label->text(QAccessible::Name);
+        });
+        windowPointer = &window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QTest::mouseClick(window.findChild<QPushButton*>("cmdDelete"), Qt::LeftButton);
+
+        QCOMPARE(seen, QString::fromStdString(path));
     }
 
     void removesTheInstallFolderAndTheShortcutOfThisUser_data() {
