@@ -79,8 +79,19 @@ CopyOutcome ChunkedCopier::copy(const std::string& TxtSrc, const std::string& Tx
             return CopyOutcome::Stopped;
         }
     }
+    // On the disk before it takes the destination's name: after a crash the
+    // rename may otherwise land first, and a later run would skip a short
+    // file as present. Some file systems report a write they could not
+    // finish only when the file is closed.
+    const platform::FileStatus flushed = fileSystem_.flush(DestFile_.FileHandle());
+    if (!flushed.ok()) {
+        throw platform::FileError("Could not write", TxtDest, flushed.error());
+    }
     SrcFile_.CloseFile();
     DestFile_.CloseFile();
+    if (DestFile_.CloseError() != platform::win32::kSuccess) {
+        throw platform::FileError("Could not write", TxtDest, DestFile_.CloseError());
+    }
     const platform::FileStatus renamed = fileSystem_.rename(partial, TxtDest);
     if (!renamed.ok()) {
         throw platform::FileError("Could not put the finished copy in place at", TxtDest,

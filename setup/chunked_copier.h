@@ -31,8 +31,9 @@ class ChunkedCopier {
 
     // Errors are not caught: a missing source raises run-time error 53 (76
     // for a missing folder) before anything is opened; Random raises its own;
-    // a short read, a failed write or a failed rename raise a FileError that
-    // names the file. A stop between blocks removes the partial file.
+    // a short read, a failed write, flush or close, or a failed rename raise
+    // a FileError that names the file. A stop between blocks removes the
+    // partial file.
     CopyOutcome copy(const std::string& TxtSrc, const std::string& TxtDest);
 
     // The name under which the destination is written until it is complete.

@@ -78,7 +78,7 @@ void Random::WriteBytes(const std::vector<std::uint8_t>& DataBytes) {
 
 void Random::CloseFile() {
     requireOpenFile();
-    (void)fileSystem_.close(fileHandle_);
+    closeError_ = fileSystem_.close(fileHandle_).error();
     fileName_.clear();
     autoFlush_ = false;
     fileHandle_ = platform::kInvalidFileHandle;

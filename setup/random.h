@@ -45,6 +45,10 @@ class Random {
     // How many bytes the last ReadBytes or WriteBytes moved; 0 when its call
     // failed.
     std::size_t BytesTransferred() const { return bytesTransferred_; }
+    // The system's code when the last CloseFile's close failed, so that some
+    // of what was written may be missing; 0 when it succeeded. The object is
+    // closed either way.
+    platform::Win32Error CloseError() const { return closeError_; }
 
   private:
     void open(const std::string& sFileName, bool forWriting);
@@ -55,6 +59,7 @@ class Random {
     std::string fileName_;
     bool autoFlush_ = false;
     std::size_t bytesTransferred_ = 0;
+    platform::Win32Error closeError_ = platform::win32::kSuccess;
 };
 
 }  // namespace quelvar::setup

@@ -71,6 +71,8 @@ class FileSystem {
     virtual FileResult<std::size_t> write(FileHandle handle,
                                           std::span<const std::uint8_t> bytes) = 0;
     virtual FileStatus flush(FileHandle handle) = 0;
+    // The handle is released even when the close fails; a failure means
+    // that some of what was written may not have reached the file.
     virtual FileStatus close(FileHandle handle) = 0;
 
     // The length of a file in bytes; a folder is not a file.

@@ -462,7 +462,11 @@ FileStatus PosixFileSystem::close(FileHandle handle) {
     if (handles_.erase(handle) == 0) {
         return record(failure<Done>(win32::kInvalidHandle));
     }
-    ::close(handle);
+    // Some file systems (network, quota) report a write they could not
+    // finish only here. The descriptor is gone either way: never close twice.
+    if (::close(handle) != 0) {
+        return record(failure<Done>(win32ErrorFromErrno(errno)));
+    }
     return record(FileStatus(Done{}));
 }
 

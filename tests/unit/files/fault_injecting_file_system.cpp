@@ -100,11 +100,10 @@ FileStatus FaultInjectingFileSystem::flush(FileHandle handle) {
 }
 
 FileStatus FaultInjectingFileSystem::close(FileHandle handle) {
-    FileStatus closed =
-        pass<Done>(FileOperation::Close, pathOf(handle), [&] { return inner_.close(handle); });
-    if (closed.ok()) {
-        openPaths_.erase(handle);
-    }
+    // A close that fails still releases the handle, as the system's does.
+    const FileStatus released = inner_.close(handle);
+    FileStatus closed = pass<Done>(FileOperation::Close, pathOf(handle), [&] { return released; });
+    openPaths_.erase(handle);
     return closed;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -282,6 +283,15 @@ TEST_F(PosixFileSystemTest, HandleCallsRefuseAHandleThatIsNotOpen) {
     EXPECT_EQ(files.flush(handle).error(), win32::kInvalidHandle);
     EXPECT_EQ(files.close(handle).error(), win32::kInvalidHandle);
     EXPECT_EQ(files.read(0, buffer).error(), win32::kInvalidHandle);
+}
+
+TEST_F(PosixFileSystemTest, AFailedCloseIsReported) {
+    drive.write(in("a.bin"), "a");
+    const FileHandle handle = files.openForReadWrite(in("a.bin")).value();
+    // The one close that a local disk refuses: a descriptor already gone.
+    ASSERT_EQ(::close(handle), 0);
+    EXPECT_EQ(files.close(handle).error(), win32::kInvalidHandle);
+    EXPECT_EQ(files.lastError(), win32::kInvalidHandle);
 }
 
 TEST_F(PosixFileSystemTest, FileLengthIsForFilesOnly) {

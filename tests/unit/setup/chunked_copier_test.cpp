@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -74,6 +75,41 @@ TEST_F(ChunkedCopierTest, CopiesInBlocksOfTenThousandTwoHundredAndFortyBytes) {
         EXPECT_FALSE(drive.exists(kPartial));
         EXPECT_EQ(SrcFile.FileHandle(), -1);
         EXPECT_EQ(DestFile.FileHandle(), -1);
+    }
+}
+
+TEST_F(ChunkedCopierTest, TheCopyReachesTheDiskBeforeItTakesTheDestinationsName) {
+    drive.write(kSource, content(10241));
+    ASSERT_EQ(copier.copy(kSource, kDestination), CopyOutcome::Copied);
+    const std::vector<platform::FaultInjectingFileSystem::Call>& log = files.log();
+    const auto lastWrite = std::find_if(log.rbegin(), log.rend(), [](const auto& call) {
+                               return call.operation == FileOperation::Write;
+                           }).base();
+    EXPECT_EQ(
+        std::vector(lastWrite, log.end()),
+        (std::vector<platform::FaultInjectingFileSystem::Call>{{FileOperation::Flush, kPartial},
+                                                               {FileOperation::Close, kSource},
+                                                               {FileOperation::Close, kPartial},
+                                                               {FileOperation::Rename, kPartial}}));
+}
+
+TEST_F(ChunkedCopierTest, AFailedFlushOrCloseOfTheCopyNamesTheDestination) {
+    for (const FileOperation operation : {FileOperation::Flush, FileOperation::Close}) {
+        platform::FaultInjectingFileSystem failing(posix);
+        failing.failOn(operation, kPartial, platform::win32::kDiskFull);
+        Random source(failing);
+        Random destination(failing);
+        ChunkedCopier copying(failing, source, destination, [] { return EventsVerdict::Continue; });
+        drive.write(kSource, content(100));
+        try {
+            copying.copy(kSource, kDestination);
+            ADD_FAILURE() << "nothing raised";
+        } catch (const platform::FileError& error) {
+            EXPECT_STREQ(error.what(), (std::string("Could not write '") + kDestination +
+                                        "': There is not enough space on the disk.")
+                                           .c_str());
+        }
+        EXPECT_FALSE(drive.exists(kDestination));
     }
 }
 

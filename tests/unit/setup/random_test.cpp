@@ -67,6 +67,21 @@ TEST_F(RandomTest, OpenFileWritesFromTheStartWithoutTruncating) {
     EXPECT_EQ(drive.read("C:\\a.bin"), "xy23456789");
 }
 
+TEST_F(RandomTest, AFailedCloseStillClosesAndIsToldAfterwards) {
+    files.failOn(FileOperation::Close, "C:\\a.bin", platform::win32::kDiskFull);
+    file.OpenFile("C:\\a.bin");
+    file.CloseFile();
+    EXPECT_EQ(file.CloseError(), platform::win32::kDiskFull);
+    EXPECT_EQ(file.FileHandle(), -1);
+    EXPECT_EQ(file.FileName(), "");
+    Random other(files);
+    other.OpenFile("C:\\a.bin");  // exclusive: the failed close released the file
+
+    file.OpenFile("C:\\b.bin");
+    file.CloseFile();
+    EXPECT_EQ(file.CloseError(), platform::win32::kSuccess);
+}
+
 TEST_F(RandomTest, FlushesAfterEveryWriteOnlyWithAutoFlush) {
     file.OpenFile("C:\\a.bin");
     file.WriteBytes({'1'});
