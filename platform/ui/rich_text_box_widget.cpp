@@ -63,6 +63,7 @@ RichTextBoxWidget::RichTextBoxWidget(QWidget* parent) : QTextEdit(parent) {
         }
     });
     connect(document(), &QTextDocument::contentsChanged, this, &RichTextBoxWidget::takeUserEdit);
+    selection_ = textCursor();
 }
 
 void RichTextBoxWidget::setEditable(bool editable) {
@@ -160,7 +161,26 @@ void RichTextBoxWidget::showSelection() {
     QTextCursor cursor(document());
     cursor.setPosition(qtPosition(shown_, start));
     cursor.setPosition(qtPosition(shown_, start + box_.SelLength()), QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
+    showCursor(cursor);
+}
+
+void RichTextBoxWidget::showCursor(const QTextCursor& cursor) {
+    selection_ = cursor;
+    QTextCursor shown = cursor;
+    if (!hasFocus()) {
+        shown.clearSelection();
+    }
+    setTextCursor(shown);
+}
+
+void RichTextBoxWidget::focusInEvent(QFocusEvent* event) {
+    setTextCursor(selection_);
+    QTextEdit::focusInEvent(event);
+}
+
+void RichTextBoxWidget::focusOutEvent(QFocusEvent* event) {
+    QTextEdit::focusOutEvent(event);
+    showCursor(textCursor());
 }
 
 }  // namespace quelvar::platform

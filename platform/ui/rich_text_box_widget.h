@@ -13,7 +13,8 @@ namespace quelvar::platform {
 // copy; in an editable box what the user types, deletes or pastes goes into
 // the box as well, so the box always holds what is shown. Assistive
 // technology reads its text and each character's colour, as from any text
-// edit.
+// edit. As the system's box does, it shows its selection only while it has
+// the focus, so the boxes the user never works in show none.
 class RichTextBoxWidget : public QTextEdit {
     Q_OBJECT
 
@@ -28,15 +29,20 @@ class RichTextBoxWidget : public QTextEdit {
 
   protected:
     bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     void showBox();
     void showSelection();
+    void showCursor(const QTextCursor& cursor);
     void takeUserEdit();
 
     RichTextBox box_;
     // What the document holds, character for character.
     std::vector<RichChar> shown_;
+    // The selection to show whenever the box has the focus.
+    QTextCursor selection_;
     bool showing_ = false;
     bool takingUserEdit_ = false;
 };

@@ -17,6 +17,17 @@ constexpr char kRunAndGlyph[] =
     "{\\f1\\fcharset238 Times New Roman;}}{\\colortbl ;\\red0\\green0\\blue255;}"
     "\\pard\\b\\f0\\fs17 Ma\\plain\\f1\\fs24\\i\\cf1\\'b3o}";
 
+// Shows the widget in an active window and gives it the focus.
+bool focus(RichTextBoxWidget& widget) {
+    widget.show();
+    widget.activateWindow();
+    if (!QTest::qWaitForWindowActive(&widget)) {
+        return false;
+    }
+    widget.setFocus();
+    return widget.hasFocus();
+}
+
 QTextCharFormat formatAt(const RichTextBoxWidget& widget, int position) {
     QTextCursor cursor(widget.document());
     cursor.setPosition(position + 1);  // the format of the character before the cursor
@@ -54,6 +65,7 @@ class RichTextBoxWidgetTest : public QObject {
     // selection, emptying.
     void followsEveryChangeOfTheBox() {
         RichTextBoxWidget widget;
+        QVERIFY(focus(widget));
         widget.box().setTextRTF(kRunAndGlyph);
         widget.box().setSelStart(1);
         widget.box().setSelLength(2);
@@ -79,11 +91,30 @@ class RichTextBoxWidgetTest : public QObject {
 
     void lineBreaksAndLettersBeyondSixteenBitsKeepTheirPlaces() {
         RichTextBoxWidget widget;
+        QVERIFY(focus(widget));
         widget.box().setText(U"a\U0001F600b\nc");
         QCOMPARE(widget.document()->blockCount(), 2);
         widget.box().setSelStart(2);
         widget.box().setSelLength(3);  // "b", the break, "c"
         QCOMPARE(widget.textCursor().selectedText(), QStringLiteral("b\u2029c"));
+    }
+
+    // The selection shows only while the box has the focus, and comes back
+    // with it.
+    void showsItsSelectionOnlyWithTheFocus() {
+        RichTextBoxWidget widget;
+        widget.box().setTextRTF(kRunAndGlyph);
+        widget.box().setSelStart(1);
+        widget.box().setSelLength(2);
+        QVERIFY(!widget.textCursor().hasSelection());
+
+        QVERIFY(focus(widget));
+        QCOMPARE(widget.textCursor().selectedText(), QStringLiteral("a\u0142"));
+
+        widget.clearFocus();
+        QVERIFY(!widget.textCursor().hasSelection());
+        widget.setFocus();
+        QCOMPARE(widget.textCursor().selectedText(), QStringLiteral("a\u0142"));
     }
 
     // A read-only box lets the user select and copy, but typing changes
