@@ -34,15 +34,15 @@ void SpeechPlayback::sayIt(Language language) {
     side.button.setBackColor(kSayItRed);
 
     // Both buttons test the English name: it is empty until a phrase is shown.
-    if (state_.PlaybackBusy == 1 || state_.currentPhrase.EnglishAudio.empty()) {
+    if (state_.PlaybackBusy == 1 || state_.CurrentPhrase.EnglishAudio.empty()) {
         side.button.setBackColor(kSayItWhite);
         enableAll(side);
         return;
     }
 
     state_.PlaybackBusy = 1;
-    side.player.setFileName(language == Language::English ? state_.currentPhrase.EnglishAudio
-                                                          : state_.currentPhrase.PolishAudio);
+    side.player.setFileName(language == Language::English ? state_.CurrentPhrase.EnglishAudio
+                                                          : state_.CurrentPhrase.PolishAudio);
     side.player.setCommand("Open");
     side.player.setCommand("Play");
     enableAll(side);

@@ -11,9 +11,9 @@ void TopicNavigation::showNextPhrase(int topicIndex) {
     std::int16_t& cursor = state_.TopicCursor[static_cast<std::size_t>(topicIndex)];
     const Phrase& phrase = topic.Phrases[static_cast<std::size_t>(cursor)];
 
-    state_.currentPhrase = {phrase.EnglishAudio, phrase.PolishAudio, phrase.EnglishText};
+    state_.CurrentPhrase = {phrase.EnglishAudio, phrase.PolishAudio, phrase.EnglishText};
     composer_.ComposeLine(phrase.Line);
-    setText1_(state_.currentPhrase.EnglishText);
+    setText1_(state_.CurrentPhrase.EnglishText);
     showComposedLine(text4_, text2_);
 
     const int lastPosition = static_cast<int>(topic.Phrases.size()) - 1;

@@ -12,7 +12,7 @@ inline constexpr int kTopicCount = 12;
 
 // The phrase shown last. All three are empty until the first accepted topic
 // click; an empty EnglishAudio means no phrase has been shown yet.
-struct CurrentPhrase {
+struct ShownPhrase {
     std::string EnglishAudio;
     std::string PolishAudio;
     std::string EnglishText;
@@ -22,7 +22,7 @@ struct CurrentPhrase {
 // Flags hold 0 or 1 and are tested for equality with 1.
 struct TutorState {
     std::string ProgramFolder;
-    CurrentPhrase currentPhrase;
+    ShownPhrase CurrentPhrase;
     std::array<std::int16_t, kTopicCount> TopicCursor{};
     std::int16_t PlaybackBusy = 0;
 };

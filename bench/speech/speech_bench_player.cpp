@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         }
         const std::string& name = names[static_cast<std::size_t>(played++) % names.size()];
         const bool english = name.rfind("WP", 0) != 0;
-        state.currentPhrase = {english ? name : "WE1.wav", english ? "WP1.wav" : name, ""};
+        state.CurrentPhrase = {english ? name : "WE1.wav", english ? "WP1.wav" : name, ""};
         ReportingButton& button = english ? command1 : command2;
         button.playing = name;
         std::printf("%.6f click %s\n", now(), name.c_str());

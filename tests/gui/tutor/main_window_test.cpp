@@ -259,7 +259,7 @@ class MainWindowTest : public QObject {
         }
         QVERIFY(control<QLineEdit>(form, "Text1").text().isEmpty());
         QVERIFY(control<RichTextBoxWidget>(form, "Text2").box().Text().empty());
-        QVERIFY(form.state().currentPhrase.EnglishAudio.empty());
+        QVERIFY(form.state().CurrentPhrase.EnglishAudio.empty());
         QCOMPARE(form.state().PlaybackBusy, 0);
         QVERIFY(!control(form, "Picture1").isVisible());
         QVERIFY(form.isVisible());
@@ -377,7 +377,7 @@ class MainWindowTest : public QObject {
         QTest::keyClicks(&text2, "moje slowa");
         QCOMPARE(text1.text(), QStringLiteral("my own words"));
         QCOMPARE(text2.box().Text(), std::u32string(U"moje slowa"));
-        QVERIFY(form.state().currentPhrase.EnglishText.empty());
+        QVERIFY(form.state().CurrentPhrase.EnglishText.empty());
 
         clickThroughWindow(form, control(form, "Command5(3)"));  // EMOCJE
         QCOMPARE(text1.text().toStdString(), PhraseCatalogue::instance().phrase(3, 0).EnglishText);

@@ -54,9 +54,9 @@ class OpenTutor {
         QCOMPARE(text2().box().Text(), quelvar::tutor::sentenceOf(expected.Line));
         QCOMPARE(text2().toPlainText(),
                  QString::fromStdU32String(quelvar::tutor::sentenceOf(expected.Line)));
-        QCOMPARE(form.state().currentPhrase.EnglishAudio, expected.EnglishAudio);
-        QCOMPARE(form.state().currentPhrase.PolishAudio, expected.PolishAudio);
-        QCOMPARE(form.state().currentPhrase.EnglishText, expected.EnglishText);
+        QCOMPARE(form.state().CurrentPhrase.EnglishAudio, expected.EnglishAudio);
+        QCOMPARE(form.state().CurrentPhrase.PolishAudio, expected.PolishAudio);
+        QCOMPARE(form.state().CurrentPhrase.EnglishText, expected.EnglishText);
     }
 
     InstalledProgram program;

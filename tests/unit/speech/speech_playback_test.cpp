@@ -30,7 +30,7 @@ class SpeechPlaybackTest : public ::testing::Test {
         std::in_place, state, SpeechPlayback::Controls{command1, command2, command3, mm1, mm2}};
 
     void showPhrase(const char* english, const char* polish) {
-        state.currentPhrase = {english, polish, "Excuse me, sir."};
+        state.CurrentPhrase = {english, polish, "Excuse me, sir."};
     }
 
     void expectAllEnabled() {

@@ -22,9 +22,9 @@ class TopicNavigationTest : public ::testing::Test {
         const Phrase& phrase = PhraseCatalogue::instance().phrase(topic, position);
         EXPECT_EQ(text1, phrase.EnglishText);
         EXPECT_EQ(boxes.text2.Text(), sentenceOf(phrase.Line));
-        EXPECT_EQ(state.currentPhrase.EnglishAudio, phrase.EnglishAudio);
-        EXPECT_EQ(state.currentPhrase.PolishAudio, phrase.PolishAudio);
-        EXPECT_EQ(state.currentPhrase.EnglishText, phrase.EnglishText);
+        EXPECT_EQ(state.CurrentPhrase.EnglishAudio, phrase.EnglishAudio);
+        EXPECT_EQ(state.CurrentPhrase.PolishAudio, phrase.PolishAudio);
+        EXPECT_EQ(state.CurrentPhrase.EnglishText, phrase.EnglishText);
     }
 };
 
