@@ -1,6 +1,5 @@
 #include "tutor/main_window.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,10 +7,12 @@
 
 #include "media/pictures/pictures.h"
 #include "platform/errors/fatal_error.h"
+#include "platform/events/pending_events.h"
 #include "platform/ui/graphical_button.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/rich_text_box_widget.h"
 #include "platform/ui/screen_units.h"
+#include "tutor/tutor_colours.h"
 
 namespace quelvar::tutor {
 
@@ -23,9 +24,6 @@ using platform::placeInTwips;
 using platform::RichTextBoxWidget;
 
 constexpr std::uint32_t kCaptionText = 0x80000009;  // system colour 9
-constexpr std::uint32_t kWhite = 0x00FFFFFF;
-constexpr std::uint32_t kRed = 0x000000FF;
-constexpr std::uint32_t kBlue = 0x00FF0000;
 
 // Places of the topic buttons within their frame, by index: column i / 3,
 // row i % 3.
@@ -215,7 +213,7 @@ void Form1::Load(const ProgramLocation& location) {
     state_.ProgramFolder = location.ProgramFolder();
     glyphs_.load(state_.ProgramFolder,
                  [&](const std::string& path) { return location.hostPathOf(path); });
-    QCoreApplication::processEvents();
+    platform::letPendingEventsRun();
     controls_.Text1->setText(QString());
     controls_.Text2->box().setText(U"");
 }

@@ -42,14 +42,12 @@ class Form1 : public QWidget {
 
     // What speech playback wires: the say-it buttons (their clicks), the
     // help button (enabled and disabled with them), the state it shares with
-    // topic navigation, the players' places and the first step of Load,
-    // which gives the players their device type.
+    // topic navigation and the first step of Load, which gives the players
+    // their device type.
     TutorState& state() { return state_; }
     platform::GraphicalButton& Command1() { return *controls_.Command1; }
     platform::GraphicalButton& Command2() { return *controls_.Command2; }
     platform::GraphicalButton& Command3() { return *controls_.Command3; }
-    QWidget& MM1() { return *controls_.MM1; }
-    QWidget& MM2() { return *controls_.MM2; }
     void setPlayersDeviceTypeStep(std::function<void()> step) {
         playersDeviceType_ = std::move(step);
     }

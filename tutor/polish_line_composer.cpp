@@ -1,11 +1,8 @@
 #include "tutor/polish_line_composer.h"
 
+#include "tutor/tutor_colours.h"
+
 namespace quelvar::tutor {
-namespace {
-
-constexpr std::uint32_t kRed = 0x000000FF;
-
-}  // namespace
 
 void PolishLineComposer::ComposeLine(const PolishLine& line) {
     text4_.setTextRTF("");

@@ -20,12 +20,15 @@
 
 #include "platform/audio/multimedia_control.h"
 #include "tutor/phrase_catalogue.h"
+#include "tutor/tutor_colours.h"
 #include "tutor/tutor_state.h"
 
 namespace quelvar::tutor {
 
-inline constexpr std::uint32_t kSayItRed = 0x000000FF;
-inline constexpr std::uint32_t kSayItWhite = 0x00FFFFFF;
+// A say-it button is red while its recording plays and otherwise white,
+// the colour the window gives it.
+inline constexpr std::uint32_t kSayItRed = kRed;
+inline constexpr std::uint32_t kSayItWhite = kWhite;
 
 // What playback does to a button of the window.
 class CommandButton {
