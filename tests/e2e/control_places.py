@@ -17,8 +17,8 @@ HELP = centre_of(120 + 7800, 240, 2415, 735)
 # A say-it button's background, clear of its flag and its caption.
 SAY_IT_IN_ENGLISH_GROUND = (pixels(120 + 120) + 36, 30)
 SAY_IT_IN_POLISH_GROUND = (pixels(120 + 3960) + 36, 30)
-# "Close" (Command6) in the help picture, inside the picture's one-pixel border.
-CLOSE = tuple(c + 1 for c in centre_of(2640 + 4440, 240, 1455, 255))
+# "Close" (Command6) in the help picture, inside the picture's two-pixel border.
+CLOSE = tuple(c + 2 for c in centre_of(2640 + 4440, 240, 1455, 255))
 # The two phrase lines in Frame1 (top 1200): x, y, width, height.
 TEXT1 = (pixels(240), pixels(1200 + 240), pixels(10095), pixels(285))
 TEXT2 = (pixels(240), pixels(1200 + 690), pixels(10095), pixels(285))
