@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/ui/screen_units.h"
+#include "uninstall/caption_text.h"
 
 namespace quelvar::uninstall {
 
@@ -71,6 +72,8 @@ UninstallWindow::UninstallWindow(UninstallRun run, QWidget* parent)
     move(frame.topLeft());
 
     txtDir_->setText(QString::fromUtf8(kInstallFolder.data(), kInstallFolder.size()));
+
+    clearCaptionText(*this);
 }
 
 void UninstallWindow::cmdDelete_Click() {

@@ -2,11 +2,24 @@
 uninstaller under the same home folder, as a user would."""
 
 import os
+import re
 import unittest
 
 from control_places import RUN_QUICK_SETUP, UNINSTALL_QUELVAR
 from desktop_session import DesktopSession, media_dir
 from installed_layout import desktop_shortcut, drive_c, install_folder, system_folder, tree
+
+
+def caption_properties(desktop, window):
+    """The values of the two properties a window manager takes the title bar's
+    text from, as xprop prints them; None for one that is not set."""
+    out = desktop.run(["xprop", "-id", window, "_NET_WM_NAME", "WM_NAME"]).stdout
+    values = {}
+    for line in out.splitlines():
+        found = re.match(r"(\w+)(?:\([^)]*\) = (.*)|:\s+not found\.)$", line)
+        if found:
+            values[found.group(1)] = found.group(2)
+    return values
 
 
 class UninstallAfterSetup(unittest.TestCase):
@@ -29,7 +42,11 @@ class UninstallAfterSetup(unittest.TestCase):
             self.assertIn("MCI32.OCX", system_before)
 
             uninstall = desktop.start([os.path.join(media_dir(), "uninstall")], cwd=desktop.home)
-            desktop.click(desktop.window_of(uninstall), *UNINSTALL_QUELVAR)
+            window = desktop.window_of(uninstall)
+            # No caption text: neither title property names the program.
+            self.assertEqual(caption_properties(desktop, window), {"_NET_WM_NAME": "",
+                                                                   "WM_NAME": ""})
+            desktop.click(window, *UNINSTALL_QUELVAR)
             self.assertEqual(desktop.wait_for_exit(uninstall, timeout=30), 0)
 
             self.assertFalse(os.path.lexists(install))
