@@ -3,11 +3,13 @@
 #include <optional>
 
 #include "platform/errors/fatal_error.h"
+#include "platform/programs/running_program.h"
 #include "platform/ui/screen_units.h"
 #include "tutor/main_window.h"
 #include "tutor/speech_playback_wiring.h"
 
 int main(int argc, char** argv) {
+    quelvar::platform::keepProgramFileInUse();
     QApplication application(argc, argv);
     // The title of the platform's error box.
     QApplication::setApplicationName(QStringLiteral("Quelvar"));
