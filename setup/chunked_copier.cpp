@@ -45,14 +45,36 @@ CopyOutcome ChunkedCopier::copy(const std::string& TxtSrc, const std::string& Tx
         return CopyOutcome::AlreadyPresent;
     }
     const double size = sourceSize(TxtSrc);
-    const std::int16_t blockSize = kBlockSize;
-    double position = 0;
-
     const std::string partial = partialPath(TxtDest);
     SrcFile_.OpenFileRead(TxtSrc);
-    // The open keeps what a file holds, so an earlier run's leftovers must go.
-    removeStalePartial(partial);
-    DestFile_.OpenFile(partial);
+    bool partialIsOurs = false;
+    try {
+        // The open keeps what a file holds, so an earlier run's leftovers must go.
+        removeStalePartial(partial);
+        DestFile_.OpenFile(partial);
+        partialIsOurs = true;
+        if (copyBlocks(TxtSrc, TxtDest, size) == CopyOutcome::Stopped) {
+            closeOpenFiles();
+            (void)fileSystem_.deleteFile(partial);  // a leftover is removed by the next copy
+            return CopyOutcome::Stopped;
+        }
+        putInPlace(partial, TxtDest);
+    } catch (...) {
+        // Never a stray partial file, not even in the system folder, where
+        // nothing would ever remove it. One that another run holds is not ours.
+        closeOpenFiles();
+        if (partialIsOurs) {
+            (void)fileSystem_.deleteFile(partial);  // the error that got us here is the one to tell
+        }
+        throw;
+    }
+    return CopyOutcome::Copied;
+}
+
+CopyOutcome ChunkedCopier::copyBlocks(const std::string& TxtSrc, const std::string& TxtDest,
+                                      double size) {
+    const std::int16_t blockSize = kBlockSize;
+    double position = 0;
     while (position < size) {
         const std::int32_t blockLength =
             size - position > blockSize ? blockSize
@@ -73,12 +95,13 @@ CopyOutcome ChunkedCopier::copy(const std::string& TxtSrc, const std::string& Tx
                                                 static_cast<double>(block.size())));
         }
         if (letPendingEventsRun_() == EventsVerdict::Stop) {
-            SrcFile_.CloseFile();
-            DestFile_.CloseFile();
-            (void)fileSystem_.deleteFile(partial);  // a leftover is removed by the next copy
             return CopyOutcome::Stopped;
         }
     }
+    return CopyOutcome::Copied;
+}
+
+void ChunkedCopier::putInPlace(const std::string& partial, const std::string& TxtDest) {
     // On the disk before it takes the destination's name: after a crash the
     // rename may otherwise land first, and a later run would skip a short
     // file as present. Some file systems report a write they could not
@@ -97,7 +120,6 @@ CopyOutcome ChunkedCopier::copy(const std::string& TxtSrc, const std::string& Tx
         throw platform::FileError("Could not put the finished copy in place at", TxtDest,
                                   renamed.error());
     }
-    return CopyOutcome::Copied;
 }
 
 double ChunkedCopier::sourceSize(const std::string& source) {
@@ -114,6 +136,14 @@ double ChunkedCopier::sourceSize(const std::string& source) {
                                           "Path not found: '" + source + "'");
         default:
             throw platform::FileError("Could not read the length of", source, length.error());
+    }
+}
+
+void ChunkedCopier::closeOpenFiles() {
+    for (Random* file : {&SrcFile_, &DestFile_}) {
+        if (file->FileHandle() != platform::kInvalidFileHandle) {
+            file->CloseFile();
+        }
     }
 }
 

@@ -32,8 +32,8 @@ class ChunkedCopier {
     // Errors are not caught: a missing source raises run-time error 53 (76
     // for a missing folder) before anything is opened; Random raises its own;
     // a short read, a failed write, flush or close, or a failed rename raise
-    // a FileError that names the file. A stop between blocks removes the
-    // partial file.
+    // a FileError that names the file. A stop between blocks or an error
+    // after the partial file was opened closes both files and removes it.
     CopyOutcome copy(const std::string& TxtSrc, const std::string& TxtDest);
 
     // The name under which the destination is written until it is complete.
@@ -41,7 +41,12 @@ class ChunkedCopier {
 
   private:
     double sourceSize(const std::string& source);
+    // The blocks from SrcFile to DestFile; Stopped when the events ask to.
+    CopyOutcome copyBlocks(const std::string& TxtSrc, const std::string& TxtDest, double size);
+    // Both files closed and the finished partial file under the destination's name.
+    void putInPlace(const std::string& partial, const std::string& TxtDest);
     void removeStalePartial(const std::string& partial);
+    void closeOpenFiles();
 
     platform::FileSystem& fileSystem_;
     Random& SrcFile_;

@@ -30,9 +30,10 @@ std::string content(std::size_t size) {
     return bytes;
 }
 
-class ChunkedCopierTest : public ::testing::Test {
-  protected:
-    ChunkedCopierTest()
+// A scratch drive with the install folder, and the copier on a file system
+// that can be made to fail, with a hook after every block.
+struct CopyRig {
+    CopyRig()
         : posix([this] { return drive.roots(); }),
           files(posix),
           SrcFile(files),
@@ -53,6 +54,8 @@ class ChunkedCopierTest : public ::testing::Test {
     int eventRuns = 0;
     ChunkedCopier copier;
 };
+
+class ChunkedCopierTest : public ::testing::Test, protected CopyRig {};
 
 TEST_F(ChunkedCopierTest, CopiesInBlocksOfTenThousandTwoHundredAndFortyBytes) {
     const struct {
@@ -93,23 +96,65 @@ TEST_F(ChunkedCopierTest, TheCopyReachesTheDiskBeforeItTakesTheDestinationsName)
                                                                {FileOperation::Rename, kPartial}}));
 }
 
-TEST_F(ChunkedCopierTest, AFailedFlushOrCloseOfTheCopyNamesTheDestination) {
-    for (const FileOperation operation : {FileOperation::Flush, FileOperation::Close}) {
-        platform::FaultInjectingFileSystem failing(posix);
-        failing.failOn(operation, kPartial, platform::win32::kDiskFull);
-        Random source(failing);
-        Random destination(failing);
-        ChunkedCopier copying(failing, source, destination, [] { return EventsVerdict::Continue; });
-        drive.write(kSource, content(100));
+TEST(ChunkedCopierFailureTest, AFailureInTheMiddleOfACopyLeavesNeitherPartialNorDestination) {
+    const std::string cannotWrite = std::string("Could not write '") + kDestination +
+                                    "': There is not enough space on the disk.";
+    const struct {
+        const char* what;
+        std::function<void(CopyRig&)> arrange;
+        std::string message;
+    } cases[] = {
+        {"a source that shrinks during the copy",
+         [](CopyRig& rig) {
+             rig.afterBlock = [&rig] {
+                 std::filesystem::resize_file(rig.drive.host(kSource), 15000);
+                 return EventsVerdict::Continue;
+             };
+         },
+         std::string("Could not read '") + kSource +
+             "': the file ended after 15000 of 25600 bytes."},
+        {"a failed write",
+         [](CopyRig& rig) {
+             rig.files.failOn(FileOperation::Write, kPartial, platform::win32::kDiskFull);
+         },
+         cannotWrite},
+        {"a failed flush",
+         [](CopyRig& rig) {
+             rig.files.failOn(FileOperation::Flush, kPartial, platform::win32::kDiskFull);
+         },
+         cannotWrite},
+        {"a failed close",
+         [](CopyRig& rig) {
+             rig.files.failOn(FileOperation::Close, kPartial, platform::win32::kDiskFull);
+         },
+         cannotWrite},
+        {"a failed rename",
+         [](CopyRig& rig) {
+             rig.files.failOn(FileOperation::Rename, kPartial, platform::win32::kAccessDenied);
+         },
+         std::string("Could not put the finished copy in place at '") + kDestination +
+             "': Access is denied."},
+        {"an error while events run",
+         [](CopyRig& rig) {
+             rig.afterBlock = []() -> EventsVerdict { throw std::runtime_error("out of memory"); };
+         },
+         "out of memory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CopyRig rig;
+        rig.drive.write(kSource, content(25600));
+        c.arrange(rig);
         try {
-            copying.copy(kSource, kDestination);
+            rig.copier.copy(kSource, kDestination);
             ADD_FAILURE() << "nothing raised";
-        } catch (const platform::FileError& error) {
-            EXPECT_STREQ(error.what(), (std::string("Could not write '") + kDestination +
-                                        "': There is not enough space on the disk.")
-                                           .c_str());
+        } catch (const std::exception& error) {
+            EXPECT_EQ(error.what(), c.message);
         }
-        EXPECT_FALSE(drive.exists(kDestination));
+        EXPECT_FALSE(rig.drive.exists(kPartial));
+        EXPECT_FALSE(rig.drive.exists(kDestination));
+        EXPECT_EQ(rig.SrcFile.FileHandle(), -1);
+        EXPECT_EQ(rig.DestFile.FileHandle(), -1);
     }
 }
 
@@ -168,14 +213,11 @@ TEST_F(ChunkedCopierTest, AMissingDestinationFolderRaisesTheOpenError) {
     }
 }
 
-TEST_F(ChunkedCopierTest, AnInterruptedCopyIsCompletedByTheNextOne) {
+TEST_F(ChunkedCopierTest, AFailedCopyIsCompletedByTheNextOne) {
     drive.write(kSource, content(25600));
-    afterBlock = []() -> EventsVerdict { throw std::runtime_error("program killed"); };
+    afterBlock = []() -> EventsVerdict { throw std::runtime_error("out of memory"); };
     EXPECT_THROW(copier.copy(kSource, kDestination), std::runtime_error);
-    EXPECT_FALSE(drive.exists(kDestination));
 
-    SrcFile.CloseFile();  // as the end of the program does
-    DestFile.CloseFile();
     afterBlock = nullptr;
     EXPECT_EQ(copier.copy(kSource, kDestination), CopyOutcome::Copied);
     EXPECT_EQ(drive.read(kDestination), content(25600));
@@ -202,6 +244,19 @@ TEST_F(ChunkedCopierTest, AStalePartialFileThatCannotGoStopsTheCopy) {
                                        .c_str());
     }
     EXPECT_FALSE(drive.exists(kDestination));
+    EXPECT_EQ(SrcFile.FileHandle(), -1);
+}
+
+TEST_F(ChunkedCopierTest, APartialFileThatAnotherRunIsWritingIsLeftToIt) {
+    drive.write(kSource, content(100));
+    Random otherRun(posix);
+    otherRun.OpenFile(kPartial);
+    otherRun.WriteBytes({'x'});
+
+    EXPECT_THROW(copier.copy(kSource, kDestination), platform::FileError);
+
+    EXPECT_EQ(drive.read(kPartial), "x");
+    EXPECT_EQ(SrcFile.FileHandle(), -1);
 }
 
 TEST_F(ChunkedCopierTest, AStopBetweenBlocksRemovesThePartialFile) {
@@ -213,38 +268,6 @@ TEST_F(ChunkedCopierTest, AStopBetweenBlocksRemovesThePartialFile) {
     EXPECT_FALSE(drive.exists(kPartial));
     EXPECT_EQ(SrcFile.FileHandle(), -1);
     EXPECT_EQ(DestFile.FileHandle(), -1);
-}
-
-TEST_F(ChunkedCopierTest, ASourceThatShrinksDuringTheCopyIsAShortRead) {
-    drive.write(kSource, content(25600));
-    afterBlock = [this] {
-        std::filesystem::resize_file(drive.host(kSource), 15000);
-        return EventsVerdict::Continue;
-    };
-    try {
-        copier.copy(kSource, kDestination);
-        ADD_FAILURE() << "nothing raised";
-    } catch (const platform::FileError& error) {
-        EXPECT_EQ(error.path(), kSource);
-        EXPECT_STREQ(error.what(), (std::string("Could not read '") + kSource +
-                                    "': the file ended after 15000 of 25600 bytes.")
-                                       .c_str());
-    }
-    EXPECT_FALSE(drive.exists(kDestination));
-}
-
-TEST_F(ChunkedCopierTest, AFailedWriteNamesTheDestination) {
-    drive.write(kSource, content(100));
-    files.failOn(FileOperation::Write, kPartial, platform::win32::kDiskFull);
-    try {
-        copier.copy(kSource, kDestination);
-        ADD_FAILURE() << "nothing raised";
-    } catch (const platform::FileError& error) {
-        EXPECT_STREQ(error.what(), (std::string("Could not write '") + kDestination +
-                                    "': There is not enough space on the disk.")
-                                       .c_str());
-    }
-    EXPECT_FALSE(drive.exists(kDestination));
 }
 
 TEST_F(ChunkedCopierTest, ADestinationThatAppearsDuringTheCopyIsNotReplaced) {

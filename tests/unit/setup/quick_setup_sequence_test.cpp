@@ -306,6 +306,15 @@ TEST(QuickSetupSequenceTest, AFailureEndsTheRunWhereItHappensAndKeepsWhatWasDone
          {"Run-time error '53':\n\nFile not found: 'C:\\media\\Files\\WE8.wav'"},
          "57",
          entriesBefore(57)},
+        {"a recording cannot be written",
+         [](SetupRig& rig) {
+             rig.files.failOn(FileOperation::Write, "C:\\Program Files\\Quelvar\\WE8.wav.partial",
+                              platform::win32::kDiskFull);
+         },
+         {"Could not write 'C:\\Program Files\\Quelvar\\WE8.wav': There is not enough space "
+          "on the disk."},
+         "57",
+         entriesBefore(57)},
         {"a destination cannot be created",
          [](SetupRig& rig) { fs::remove_all(rig.drive.host("C:\\WINDOWS\\SYSTEM32")); },
          {"Run-time error '45602':", "C:\\WINDOWS\\SYSTEM32\\RICHTX32.DEP",
