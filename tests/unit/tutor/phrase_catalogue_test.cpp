@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <vector>
+
+#include "platform/rich_text/utf8.h"
 
 namespace quelvar::tutor {
 namespace {
@@ -172,6 +177,56 @@ TEST(PhraseCatalogue, SentencesReadAsTabled) {
         EXPECT_NE(catalogue().phrase(topic, position).EnglishText.find("  "), std::string::npos);
     }
     EXPECT_EQ(catalogue().phrase(4, 2).EnglishText, "Let's back up.  Where was I yesterday?");
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> fields;
+    std::stringstream stream(text);
+    for (std::string field; std::getline(stream, field, separator);) {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+// Every topic and phrase, field by field and segment by segment, against a
+// table of them kept apart from the code (tests/unit/tutor/phrase_table.tsv).
+TEST(PhraseCatalogue, EveryPhraseIsAsTabled) {
+    std::ifstream table(QUELVAR_PHRASE_TABLE);
+    ASSERT_TRUE(table) << QUELVAR_PHRASE_TABLE;
+    int rows = 0;
+    for (std::string row; std::getline(table, row);) {
+        if (row.empty() || row.front() == '#') {
+            continue;
+        }
+        const std::vector<std::string> field = split(row, '\t');
+        ASSERT_EQ(field.size(), 9u) << row;
+        const int index = std::stoi(field[0]);
+        const int position = std::stoi(field[4]);
+        SCOPED_TRACE(field[1] + " " + field[4]);
+        ++rows;
+        const Topic& topic = catalogue().topic(index);
+        EXPECT_EQ(topic.EnglishCaption, field[1]);
+        EXPECT_EQ(topic.PolishCaption, field[2]);
+        EXPECT_EQ(topic.AudioNumber, std::stoi(field[3]));
+        const Phrase& phrase = catalogue().phrase(index, position);
+        EXPECT_EQ(phrase.Position, position);
+        EXPECT_EQ(phrase.EnglishAudio, field[5]);
+        EXPECT_EQ(phrase.PolishAudio, field[6]);
+        EXPECT_EQ(phrase.EnglishText, field[7]);
+
+        const std::vector<std::string> segments = split(field[8], '|');
+        ASSERT_EQ(phrase.Line.size(), segments.size());
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            const LineSegment& segment = phrase.Line[i];
+            const std::u32string tabled = platform::decodeUtf8(segments[i]);
+            if (segment.isGlyph()) {
+                EXPECT_EQ(std::u32string(1, letterOf(segment.glyph())), tabled) << "segment " << i;
+            } else {
+                EXPECT_EQ(segment.run(), segments[i]) << "segment " << i;
+            }
+        }
+    }
+    EXPECT_EQ(rows, 64);
 }
 
 }  // namespace
