@@ -30,9 +30,8 @@ void setFatalErrorHandler(FatalErrorHandler handler) {
 }
 
 void reportFatalError(const std::exception& error) {
-    const QString title = QCoreApplication::instance() != nullptr
-                              ? QCoreApplication::applicationName()
-                              : QString();
+    const QString title =
+        QCoreApplication::instance() != nullptr ? QCoreApplication::applicationName() : QString();
     const QString text = QString::fromUtf8(error.what());
     if (installedHandler()) {
         installedHandler()(title, text);

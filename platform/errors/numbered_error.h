@@ -9,7 +9,7 @@ namespace quelvar::platform {
 // it: the platform's error box shows "Run-time error 'N':", a blank line and
 // the description, and the program ends.
 class NumberedError : public std::runtime_error {
-public:
+  public:
     NumberedError(int number, std::string source, std::string description)
         : std::runtime_error("Run-time error '" + std::to_string(number) + "':\n\n" + description),
           number_(number),
@@ -20,7 +20,7 @@ public:
     const std::string& source() const { return source_; }
     const std::string& description() const { return description_; }
 
-private:
+  private:
     int number_;
     std::string source_;
     std::string description_;

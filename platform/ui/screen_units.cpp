@@ -21,7 +21,7 @@ void placeInTwips(QWidget& widget, int left, int top, int width, int height) {
 QColor colourFromBgr(std::uint32_t value) {
     if ((value & 0xFF000000u) == 0x80000000u) {
         switch (value & 0xFFu) {
-            case 7:   // menu text
+            case 7:  // menu text
                 return QColor(0, 0, 0);
             case 9:   // caption text
             case 14:  // highlighted text
