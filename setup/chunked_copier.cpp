@@ -51,7 +51,7 @@ CopyOutcome ChunkedCopier::copy(const std::string& TxtSrc, const std::string& Tx
     try {
         // The open keeps what a file holds, so an earlier run's leftovers must go.
         removeStalePartial(partial);
-        DestFile_.OpenFile(partial);
+        openPartial(partial, TxtDest);
         partialIsOurs = true;
         if (copyBlocks(TxtSrc, TxtDest, size) == CopyOutcome::Stopped) {
             closeOpenFiles();
@@ -144,6 +144,22 @@ void ChunkedCopier::closeOpenFiles() {
         if (file->FileHandle() != platform::kInvalidFileHandle) {
             file->CloseFile();
         }
+    }
+}
+
+void ChunkedCopier::openPartial(const std::string& partial, const std::string& TxtDest) {
+    try {
+        DestFile_.OpenFile(partial);
+    } catch (const platform::NumberedError& error) {
+        // The user asked for the destination and has never heard of the
+        // partial file: the refusal names the destination, details kept.
+        const std::string refused = "Error opening '" + partial + "'.";
+        if (error.number() != Random::kErrorOpening || !error.description().starts_with(refused)) {
+            throw;
+        }
+        throw platform::NumberedError(
+            error.number(), error.source(),
+            "Error opening '" + TxtDest + "'." + error.description().substr(refused.size()));
     }
 }
 

@@ -46,6 +46,8 @@ class ChunkedCopier {
     // Both files closed and the finished partial file under the destination's name.
     void putInPlace(const std::string& partial, const std::string& TxtDest);
     void removeStalePartial(const std::string& partial);
+    // DestFile on the partial file; a refused open (45602) names TxtDest.
+    void openPartial(const std::string& partial, const std::string& TxtDest);
     void closeOpenFiles();
 
     platform::FileSystem& fileSystem_;

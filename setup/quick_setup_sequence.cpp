@@ -122,7 +122,15 @@ void QuickSetupSequence::copyEntriesOf(int step) {
 }
 
 void QuickSetupSequence::createInstallFolderIfMissing() {
-    if (services_.files.findFiles(kInstallFolder, platform::kAttributeFolder).ok()) {
+    const platform::FileResult<std::vector<platform::FoundEntry>> found =
+        services_.files.findFiles(kInstallFolder, platform::kAttributeFolder);
+    if (found.ok()) {
+        // The search returns ordinary files too; copying into a file would
+        // fail later with an error about a path that seems to exist.
+        if ((found.value().front().attributes & platform::kAttributeFolder) == 0) {
+            throw platform::FileError("Could not create the folder", kInstallFolder,
+                                      "a file already has that name.");
+        }
         return;
     }
     const platform::FileStatus created = services_.files.createFolder(kInstallFolder);

@@ -208,7 +208,7 @@ TEST_F(ChunkedCopierTest, AMissingDestinationFolderRaisesTheOpenError) {
         EXPECT_EQ(error.number(), 45602);
         EXPECT_EQ(error.source(), "Win32File Object");
         EXPECT_EQ(error.description(), "Error opening '" + destination +
-                                           ".partial'.\r\nError 3\r\nThe system cannot find the "
+                                           "'.\r\nError 3\r\nThe system cannot find the "
                                            "path specified.");
     }
 }

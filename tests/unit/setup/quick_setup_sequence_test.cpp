@@ -111,7 +111,7 @@ struct SetupRig {
             }
         }
         for (const char* folder : {"C:\\WINDOWS\\SYSTEM32", "C:\\Program Files\\Quelvar"}) {
-            if (!drive.exists(folder)) {
+            if (!fs::is_directory(drive.host(folder))) {
                 continue;
             }
             for (const std::string& name : namesIn(folder)) {
@@ -317,7 +317,7 @@ TEST(QuickSetupSequenceTest, AFailureEndsTheRunWhereItHappensAndKeepsWhatWasDone
          entriesBefore(57)},
         {"a destination cannot be created",
          [](SetupRig& rig) { fs::remove_all(rig.drive.host("C:\\WINDOWS\\SYSTEM32")); },
-         {"Run-time error '45602':", "C:\\WINDOWS\\SYSTEM32\\RICHTX32.DEP",
+         {"Run-time error '45602':", "Error opening 'C:\\WINDOWS\\SYSTEM32\\RICHTX32.DEP'.",
           "The system cannot find the path specified."},
          "1",
          0},
@@ -338,6 +338,12 @@ TEST(QuickSetupSequenceTest, AFailureEndsTheRunWhereItHappensAndKeepsWhatWasDone
          [](SetupRig& rig) { fs::remove_all(rig.drive.host("C:\\Program Files")); },
          {"Could not create the folder 'C:\\Program Files\\Quelvar': The system cannot find the "
           "path specified."},
+         "3",
+         5},
+        {"a file has the install folder's name",
+         [](SetupRig& rig) { rig.drive.write("C:\\Program Files\\Quelvar", "not a folder"); },
+         {"Could not create the folder 'C:\\Program Files\\Quelvar': a file already has that "
+          "name."},
          "3",
          5},
         {"the shortcut cannot be saved",
