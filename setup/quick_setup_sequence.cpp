@@ -12,10 +12,11 @@ namespace {
 constexpr const char* kCopyingCaption = "Copying Files";
 constexpr const char* kFinishingCaption = "Finishing";
 
-// Steps that pause a second after showing their number, and the one that
-// pauses before it.
+// Among the recordings, the steps that pause a second after showing their
+// number, and the one that pauses before it. Step 22 pauses too, in its own
+// part of the script.
 bool pausesAfterShowing(int step) {
-    return step == 22 || step == 54 || step == 86 || step == 112;
+    return step == 54 || step == 86 || step == 112;
 }
 constexpr int kStepPausingBeforeShowing = 137;
 
