@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <sstream>
 
+#include "platform/rich_text/utf8.h"
+#include "tests/unit/rich_text/unrtf_reading.h"
 #include "tests/unit/tutor/tutor_fixture.h"
 
 namespace quelvar::tutor {
@@ -128,68 +129,15 @@ TEST_F(ComposerTest, ComposedRichTextReadsBackToTheSameCharacters) {
     }
 }
 
-std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 std::string utf8(const std::u32string& text) {
     std::string out;
     for (char32_t c : text) {
-        out += utf8(c);
+        platform::appendUtf8(out, c);
     }
     return out;
 }
 
-// The text of unrtf's HTML body, its character references decoded. HTML
-// folds runs of blanks, so they are folded here as well.
-std::string htmlToText(const std::string& html) {
-    static const std::map<std::string, char32_t> named{
-        {"amp", U'&'},  {"lt", U'<'},     {"gt", U'>'},
-        {"quot", U'"'}, {"oacute", U'ó'}, {"Oacute", U'Ó'},
-    };
-    std::string body = html;
-    const std::size_t start = body.find("<body>");
-    const std::size_t end = body.find("</body>");
-    if (start != std::string::npos && end != std::string::npos) {
-        body = body.substr(start + 6, end - start - 6);
-    }
-    std::string text;
-    for (std::size_t i = 0; i < body.size();) {
-        if (body[i] == '<') {
-            i = body.find('>', i) + 1;
-        } else if (body[i] == '&' && body.find(';', i) != std::string::npos) {
-            const std::size_t semicolon = body.find(';', i);
-            const std::string entity = body.substr(i + 1, semicolon - i - 1);
-            if (!entity.empty() && entity[0] == '#') {
-                text += utf8(static_cast<char32_t>(std::stoul(entity.substr(1))));
-            } else if (named.count(entity) != 0) {
-                text += utf8(named.at(entity));
-            } else {
-                text += "&" + entity + ";";
-            }
-            i = semicolon + 1;
-        } else if (body[i] == '\n' || body[i] == '\r') {
-            ++i;
-        } else if (body[i] == ' ' && !text.empty() && text.back() == ' ') {
-            ++i;
-        } else {
-            text += body[i++];
-        }
-    }
-    return text;
-}
-
+// HTML folds runs of blanks, so the sentences are compared with theirs folded.
 std::string withBlanksFolded(std::string text) {
     text.erase(
         std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
@@ -198,7 +146,7 @@ std::string withBlanksFolded(std::string text) {
 }
 
 TEST_F(ComposerTest, UnrtfReadsEveryComposedLineToItsSentence) {
-    if (std::system("command -v unrtf >/dev/null 2>&1") != 0) {
+    if (!platform::testing::haveUnrtf()) {
         GTEST_SKIP() << "unrtf is not installed (Debian package unrtf)";
     }
     char folder[] = "/tmp/quelvar-unrtf-XXXXXX";
@@ -208,17 +156,8 @@ TEST_F(ComposerTest, UnrtfReadsEveryComposedLineToItsSentence) {
         boxes.composer.ComposeLine(placed.phrase.Line);
         showComposedLine(boxes.text4, boxes.text2);
         std::ofstream(file, std::ios::binary) << boxes.text2.TextRTF();
-
-        const std::string command = "unrtf --html " + file + " 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string html;
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-            html.append(buffer, n);
-        }
-        ASSERT_EQ(pclose(pipe), 0);
-        EXPECT_EQ(htmlToText(html), withBlanksFolded(utf8(sentenceOf(placed.phrase.Line))))
+        EXPECT_EQ(withBlanksFolded(platform::testing::unrtfText(file)),
+                  withBlanksFolded(utf8(sentenceOf(placed.phrase.Line))))
             << placed.phrase.EnglishText;
     }
     std::remove(file.c_str());
