@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "platform/rich_text/utf8.h"
 #include "tests/unit/rich_text/unrtf_reading.h"
