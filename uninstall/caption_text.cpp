@@ -30,8 +30,11 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, std::string_view name) {
 
 void clearCaptionText([[maybe_unused]] QWidget& window) {
 #if QT_CONFIG(xcb)
+    // Only the xcb platform's windows are X windows; the offscreen platform
+    // may offer an X11 interface too, without a connection to one.
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr ||
+        x11->connection() == nullptr) {
         return;
     }
     // Window managers show _NET_WM_NAME, which Qt fills with the
