@@ -10,7 +10,7 @@
 
 namespace quelvar::platform {
 
-std::string desktopFolder() {
+std::string desktopFolder(const PathRoots& roots) {
     const std::string host =
         QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
     std::error_code error;
@@ -19,7 +19,11 @@ std::string desktopFolder() {
         throw FileError("Could not create the desktop folder", host,
                         win32ErrorFromErrno(error.value()));
     }
-    return windowsPathFor(host, hostPathRoots());
+    return windowsPathFor(host, roots);
+}
+
+std::string desktopFolder() {
+    return desktopFolder(hostPathRoots());
 }
 
 }  // namespace quelvar::platform

@@ -8,7 +8,7 @@ namespace quelvar::platform {
 HostShell::HostShell(PathRoots roots) : roots_(std::move(roots)) {}
 
 std::string HostShell::desktopFolder() {
-    return platform::desktopFolder();
+    return platform::desktopFolder(roots_);
 }
 
 void HostShell::saveShortcut(const std::string& path, const ShellLink& link) {
