@@ -7,9 +7,7 @@
 // or a generated stand-in of the same shape when it has not been staged)
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,15 +22,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_tools.h"
 #include "platform/files/path_mapping.h"
 #include "platform/files/posix_file_system.h"
 #include "setup/chunked_copier.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using quelvar::bench::runTool;
+using quelvar::bench::seconds;
 using quelvar::platform::PathRoots;
 using quelvar::platform::PosixFileSystem;
 using quelvar::platform::windowsPathFor;
@@ -98,28 +97,8 @@ std::uintmax_t bytesUnder(const fs::path& path) {
     return total;
 }
 
-// Dirty pages of the round before are written out first, so that their
-// write-back does not land in the time of the next copy.
-double seconds(const std::function<void()>& work) {
-    ::sync();
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void runCp(const fs::path& from, const fs::path& to) {
-    std::vector<std::string> arguments = {"cp", "-r", from.string(), to.string()};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    int status = 0;
-    if (::posix_spawnp(&child, "cp", nullptr, nullptr, argv.data(), environ) != 0 ||
-        ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error("cp failed on " + from.string());
-    }
+    runTool({"cp", "-r", from.string(), to.string()});
 }
 
 // The least any copy in blocks of 10240 bytes can cost: one read and one

@@ -2,9 +2,7 @@
 // removal and with rm -rf, and prints the removal's speed against rm's:
 // name<TAB>value<TAB>unit<TAB>baseline<TAB>ratio
 
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,15 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_tools.h"
 #include "platform/files/path_mapping.h"
 #include "platform/files/posix_file_system.h"
 #include "uninstall/uninstaller.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using quelvar::bench::runTool;
+using quelvar::bench::seconds;
 using quelvar::platform::PathRoots;
 using quelvar::platform::PosixFileSystem;
 using quelvar::uninstall::kInstallFolder;
@@ -52,26 +51,8 @@ void buildTree(const fs::path& top) {
     }
 }
 
-double seconds(const std::function<void()>& work) {
-    ::sync();
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void runRm(const fs::path& folder) {
-    std::vector<std::string> arguments = {"rm", "-rf", folder.string()};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    int status = 0;
-    if (::posix_spawnp(&child, "rm", nullptr, nullptr, argv.data(), environ) != 0 ||
-        ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error("rm failed on " + folder.string());
-    }
+    runTool({"rm", "-rf", folder.string()});
 }
 
 }  // namespace
