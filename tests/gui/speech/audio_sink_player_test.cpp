@@ -1,16 +1,19 @@
-// The platform's player where it cannot play: the test runs without a sound
-// server (see CMakeLists.txt), so every play ends at once, and it must end
-// like a finished recording, later on the event loop.
+// The platform's player against a sound server whose only sink is a null sink
+// (with_null_sink.py, see CMakeLists.txt): a good recording really plays to
+// its end, and a file that cannot be played ends at once, like a finished
+// recording, on a later turn of the event loop.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/audio/multimedia_control.h"
 #include "platform/audio/wave_file.h"
-#include "tutor/speech_playback.h"
 
 using quelvar::platform::MultimediaControl;
 
@@ -18,25 +21,48 @@ class AudioSinkPlayerTest : public QObject {
     Q_OBJECT
 
   private:
+    // A tenth of a second: long enough that no play of it can end within a
+    // few turns of the event loop that do not wait.
+    static constexpr int kRecordingMilliseconds = 100;
+
     QTemporaryDir folder_;
     QString startFolder_;
     std::unique_ptr<MultimediaControl> player_;
     std::vector<int> done_;
 
-    // Lets the event loop run until nothing more is pending.
+    // Lets the event loop take a few turns, none of which waits for anything.
     static void settle() {
         for (int i = 0; i < 5; ++i) {
             QCoreApplication::processEvents();
         }
     }
 
+    // Plays a recording twice as long on a player of its own, started now, and
+    // waits for its end: by then a play started before it has ended too,
+    // unless something stopped it.
+    static void waitOutOnePlay() {
+        const auto witness = quelvar::platform::createMultimediaControl();
+        bool ended = false;
+        witness->setDoneListener([&](int) { ended = true; });
+        witness->setDeviceType("WaveAudio");
+        witness->setFileName("witness.wav");
+        witness->setCommand("Open");
+        witness->setCommand("Play");
+        QTRY_VERIFY(ended);
+        settle();
+    }
+
   private slots:
     void initTestCase() {
         QVERIFY(folder_.isValid());
         const std::filesystem::path root = folder_.path().toStdString();
-        quelvar::platform::WaveFile tone{{22050, 1, quelvar::platform::SampleEncoding::SignedInt16},
-                                         std::string(22050, '\x20')};
+        const int rate = 22050;
+        const auto frames = static_cast<std::size_t>(rate * kRecordingMilliseconds / 1000);
+        quelvar::platform::WaveFile tone{{rate, 1, quelvar::platform::SampleEncoding::SignedInt16},
+                                         std::string(2 * frames, '\x20')};
         quelvar::platform::writeWaveFile(root / "WE1.wav", tone);
+        tone.samples += tone.samples;
+        quelvar::platform::writeWaveFile(root / "witness.wav", tone);
         std::ofstream(root / "garbage.wav") << "RIFF but not really";
         std::filesystem::create_directory(root / "folder.wav");
         // The file layer maps drive C: into the user's data folder.
@@ -54,44 +80,59 @@ class AudioSinkPlayerTest : public QObject {
         player_->setDoneListener([this](int code) { done_.push_back(code); });
     }
 
-    void aPlayThatCannotSoundEndsLaterWithTheNotification_data() {
+    void aPlayEndsWithTheNotification_data() {
         QTest::addColumn<QString>("deviceType");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("no sound device") << "WaveAudio"
-                                         << "WE1.wav";
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("a recording") << "WaveAudio"
+                                     << "WE1.wav" << true;
         QTest::newRow("name in another case") << "waveaudio"
-                                              << "we1.WAV";
-        QTest::newRow("recording not installed") << "WaveAudio"
-                                                 << "WE5_5.wav";
-        QTest::newRow("not a wave file") << "WaveAudio"
-                                         << "garbage.wav";
-        QTest::newRow("a folder") << "WaveAudio"
-                                  << "folder.wav";
-        QTest::newRow("no file name") << "WaveAudio"
-                                      << "";
+                                              << "we1.WAV" << true;
+        QTest::newRow("no device type") << ""
+                                        << "WE1.wav" << true;
         QTest::newRow("another device type") << "CDAudio"
-                                             << "WE1.wav";
+                                             << "WE1.wav" << false;
+        QTest::newRow("recording not installed") << "WaveAudio"
+                                                 << "WE5_5.wav" << false;
+        QTest::newRow("not a wave file") << "WaveAudio"
+                                         << "garbage.wav" << false;
+        QTest::newRow("a folder") << "WaveAudio"
+                                  << "folder.wav" << false;
+        QTest::newRow("no file name") << "WaveAudio"
+                                      << "" << false;
     }
 
-    void aPlayThatCannotSoundEndsLaterWithTheNotification() {
+    void aPlayEndsWithTheNotification() {
         QFETCH(QString, deviceType);
         QFETCH(QString, fileName);
+        QFETCH(bool, plays);
         player_->setDeviceType(deviceType.toStdString());
         player_->setFileName(fileName.toStdString());
+        QElapsedTimer sincePlay;
         player_->setCommand("Open");
+        sincePlay.start();
         player_->setCommand("Play");
         QVERIFY(done_.empty());
 
-        QTRY_COMPARE(done_.size(), std::size_t{1});
         settle();
-        QCOMPARE(done_, std::vector<int>{MultimediaControl::kNotifyFailure});
+        if (plays) {
+            QVERIFY(done_.empty());
+            QTRY_COMPARE(done_.size(), std::size_t{1});
+            QCOMPARE_GE(sincePlay.elapsed(), kRecordingMilliseconds);
+        }
+        const int code =
+            plays ? MultimediaControl::kNotifySuccessful : MultimediaControl::kNotifyFailure;
+        QCOMPARE(done_, std::vector<int>{code});
+        waitOutOnePlay();
+        QCOMPARE(done_, std::vector<int>{code});
     }
 
-    void playWithoutOpenEndsToo() {
+    void playWithoutOpenEndsAtOnce() {
         player_->setFileName("WE1.wav");
         player_->setCommand("Play");
         QVERIFY(done_.empty());
-        QTRY_COMPARE(done_.size(), std::size_t{1});
+        settle();
+        QCOMPARE(done_, std::vector<int>{MultimediaControl::kNotifyFailure});
     }
 
     void closeCancelsTheNotificationOfThePlayBeforeIt() {
@@ -99,7 +140,7 @@ class AudioSinkPlayerTest : public QObject {
         player_->setCommand("Open");
         player_->setCommand("Play");
         player_->setCommand("Close");
-        settle();
+        waitOutOnePlay();
         QVERIFY(done_.empty());
     }
 
@@ -109,15 +150,16 @@ class AudioSinkPlayerTest : public QObject {
         player_->setCommand("PLAY");
         player_->setCommand("Play");
         QTRY_COMPARE(done_.size(), std::size_t{1});
-        settle();
-        QCOMPARE(done_.size(), std::size_t{1});
+        waitOutOnePlay();
+        QCOMPARE(done_, std::vector<int>{MultimediaControl::kNotifySuccessful});
     }
 
     void theListenerMayCloseAndPlayAgain() {
-        int plays = 0;
-        player_->setDoneListener([&](int) {
+        std::vector<int> codes;
+        player_->setDoneListener([&](int code) {
+            codes.push_back(code);
             player_->setCommand("Close");
-            if (++plays < 3) {
+            if (codes.size() < 3) {
                 player_->setCommand("Open");
                 player_->setCommand("Play");
             }
@@ -125,9 +167,9 @@ class AudioSinkPlayerTest : public QObject {
         player_->setFileName("WE1.wav");
         player_->setCommand("Open");
         player_->setCommand("Play");
-        QTRY_COMPARE(plays, 3);
-        settle();
-        QCOMPARE(plays, 3);
+        QTRY_COMPARE(codes.size(), std::size_t{3});
+        waitOutOnePlay();
+        QCOMPARE(codes, std::vector<int>(3, MultimediaControl::kNotifySuccessful));
     }
 
     void keepsItsProperties() {
@@ -146,58 +188,11 @@ class AudioSinkPlayerTest : public QObject {
         player_->setCommand("Open");
         player_->setCommand("Play");
         player_.reset();
-        settle();
+        waitOutOnePlay();
         QVERIFY(done_.empty());
     }
 };
 
-// Speech playback on the real players: with no sound at all, a say-it click
-// still returns the buttons and the flag to idle.
-class NoSoundPlaybackTest : public QObject {
-    Q_OBJECT
-
-    struct Button : quelvar::tutor::CommandButton {
-        bool enabled = true;
-        std::uint32_t backColor = quelvar::tutor::kSayItWhite;
-        void setEnabled(bool value) override { enabled = value; }
-        void setBackColor(std::uint32_t bgr) override { backColor = bgr; }
-    };
-
-  private slots:
-    void aSayItClickReturnsToIdle_data() {
-        QTest::addColumn<int>("language");
-        QTest::newRow("English") << static_cast<int>(quelvar::tutor::Language::English);
-        QTest::newRow("Polish") << static_cast<int>(quelvar::tutor::Language::Polish);
-    }
-
-    void aSayItClickReturnsToIdle() {
-        QFETCH(int, language);
-        quelvar::tutor::TutorState state;
-        state.currentPhrase = {"WE5_5.wav", "WP5_5.wav", "Are these shoes on sale?"};
-        Button command1, command2, command3;
-        auto mm1 = quelvar::platform::createMultimediaControl();
-        auto mm2 = quelvar::platform::createMultimediaControl();
-        quelvar::tutor::SpeechPlayback playback(state, {command1, command2, command3, *mm1, *mm2});
-
-        playback.sayIt(static_cast<quelvar::tutor::Language>(language));
-        Button& pressed = language == 0 ? command1 : command2;
-        QCOMPARE(state.PlaybackBusy, std::int16_t{1});
-        QCOMPARE(pressed.backColor, quelvar::tutor::kSayItRed);
-
-        QTRY_COMPARE(state.PlaybackBusy, std::int16_t{0});
-        QCOMPARE(pressed.backColor, quelvar::tutor::kSayItWhite);
-        QVERIFY(command1.enabled && command2.enabled && command3.enabled);
-    }
-};
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    int failures = 0;
-    AudioSinkPlayerTest player;
-    failures += QTest::qExec(&player, argc, argv);
-    NoSoundPlaybackTest playback;
-    failures += QTest::qExec(&playback, argc, argv);
-    return failures;
-}
+QTEST_GUILESS_MAIN(AudioSinkPlayerTest)
 
 #include "audio_sink_player_test.moc"
