@@ -38,11 +38,16 @@ QLabel* stepLabel(QWidget* parent, const char* name, const QString& caption, int
     return label;
 }
 
+// A box that only the run writes to. It lies below the bottom edge, out of
+// sight, so the keyboard must not reach it either: Tab never stops there and
+// nothing typed can change the paths that the run reads back.
 QLineEdit* workingBox(QWidget* parent, const char* name, const QString& text, int left, int top,
                       int width, int height) {
     auto* box = new QLineEdit(text, parent);
     box->setObjectName(QString::fromLatin1(name));
     platform::placeInTwips(*box, left, top, width, height);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setReadOnly(true);
     return box;
 }
 

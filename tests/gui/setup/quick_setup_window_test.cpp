@@ -1,5 +1,6 @@
 #include "setup/quick_setup_window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
@@ -168,6 +169,35 @@ class QuickSetupWindowTest : public QObject {
             QVERIFY(anyPixel(running, label->geometry(), yellow));
             QVERIFY(anyPixel(running, label->geometry(), darkRed));
         }
+    }
+
+    void theUserCannotTypeIntoTheWorkingBoxes() {
+        WindowRig rig;
+        const char* const names[] = {"Text1", "TxtSrc", "TxtDest"};
+        rig.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        rig.window.activateWindow();
+
+        for (int press = 0; press < 4; ++press) {
+            QTest::keyClick(&rig.window, Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            for (const char* name : names) {
+                QVERIFY2(focus != rig.control<QLineEdit>(name), name);
+            }
+            QTest::keyClicks(focus != nullptr ? focus : &rig.window, QStringLiteral("typed"));
+        }
+        // Made tall enough, the window shows them; a click does not reach
+        // them either, nor do keys sent to them directly.
+        rig.window.resize(rig.window.width(), 450);
+        for (const char* name : names) {
+            QLineEdit* box = rig.control<QLineEdit>(name);
+            QTest::mouseClick(box, Qt::LeftButton);
+            QVERIFY2(QApplication::focusWidget() != box, name);
+            QTest::keyClicks(box, QStringLiteral("typed"));
+        }
+        QCOMPARE(rig.control<QLineEdit>("Text1")->text(), QStringLiteral("Text1"));
+        QCOMPARE(rig.control<QLineEdit>("TxtSrc")->text(), QString());
+        QCOMPARE(rig.control<QLineEdit>("TxtDest")->text(), QString());
     }
 
     void aRunShowsTheStepLineAndCaptionAtEachPauseThenEnds() {
