@@ -2,28 +2,13 @@
 with a null sink, before any window: what is played reaches the sink, and
 the button turns white only once the sound has ended."""
 
-import array
-import math
 import os
 import subprocess
 import tempfile
 import unittest
-import wave
 
 from desktop_session import STAMP_SLACK, DesktopSession, audible_seconds, build_dir, media_dir
-
-
-def write_tone(path, seconds, rate=22050):
-    """A 440 Hz tone that sounds to the file's very last sample."""
-    frames = int(rate * seconds)
-    samples = array.array("h", (int(8000 * math.sin(2 * math.pi * 440 * i / rate))
-                                for i in range(frames)))
-    samples[-1] = 8000
-    with wave.open(path, "wb") as tone:
-        tone.setnchannels(1)
-        tone.setsampwidth(2)
-        tone.setframerate(rate)
-        tone.writeframes(samples.tobytes())
+from tones import write_tone
 
 
 class PlayerAtTheSinkTest(unittest.TestCase):
