@@ -8,7 +8,7 @@ build="$top/build"
 packages=(
     # building
     cmake g++ ninja-build pkg-config
-    qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 libgtest-dev
+    qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6 libgtest-dev libxcb1-dev
     # the recordings and the fonts the windows name
     espeak-ng fonts-liberation fonts-dejavu-core
 )

@@ -10,8 +10,8 @@
 #include <QStyleFactory>
 #include <utility>
 
+#include "platform/ui/caption_text.h"
 #include "platform/ui/screen_units.h"
-#include "uninstall/caption_text.h"
 
 namespace quelvar::uninstall {
 
@@ -73,7 +73,7 @@ UninstallWindow::UninstallWindow(UninstallRun run, QWidget* parent)
 
     txtDir_->setText(QString::fromUtf8(kInstallFolder.data(), kInstallFolder.size()));
 
-    clearCaptionText(*this);
+    platform::clearCaptionText(*this);
 }
 
 void UninstallWindow::cmdDelete_Click() {

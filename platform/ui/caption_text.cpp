@@ -1,4 +1,4 @@
-#include "uninstall/caption_text.h"
+#include "platform/ui/caption_text.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -12,7 +12,7 @@
 #include <string_view>
 #endif
 
-namespace quelvar::uninstall {
+namespace quelvar::platform {
 
 #if QT_CONFIG(xcb)
 namespace {
@@ -51,4 +51,4 @@ void clearCaptionText([[maybe_unused]] QWidget& window) {
 #endif
 }
 
-}  // namespace quelvar::uninstall
+}  // namespace quelvar::platform

@@ -2,7 +2,7 @@
 
 class QWidget;
 
-namespace quelvar::uninstall {
+namespace quelvar::platform {
 
 // Leaves a top-level window's title bar without text. An empty title is not
 // enough on X11, where Qt then names the window after the application. Call
@@ -10,4 +10,4 @@ namespace quelvar::uninstall {
 // it creates the native window if there is none yet.
 void clearCaptionText(QWidget& window);
 
-}  // namespace quelvar::uninstall
+}  // namespace quelvar::platform
