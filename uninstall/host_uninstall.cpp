@@ -11,9 +11,9 @@ namespace quelvar::uninstall {
 
 namespace {
 
-std::optional<std::string> desktopOrNothing() {
+std::optional<std::string> desktopOrNothing(const platform::PathRoots& roots) {
     try {
-        return platform::desktopFolder();
+        return platform::desktopFolder(roots);
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -32,7 +32,7 @@ void uninstallFromThisMachine(const std::string& folder, const StatusDisplay& st
     // The roots are fixed for the run: nothing in it changes the working
     // folder, and resolving them once keeps each file operation cheap.
     platform::PosixFileSystem files([&roots] { return roots; });
-    Uninstaller(files, status).run(folder, desktopOrNothing);
+    Uninstaller(files, status).run(folder, [&roots] { return desktopOrNothing(roots); });
 }
 
 }  // namespace quelvar::uninstall

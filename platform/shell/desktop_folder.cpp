@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "platform/files/file_error.h"
-#include "platform/files/host_path_roots.h"
 #include "platform/files/win32_error.h"
 
 namespace quelvar::platform {
@@ -20,10 +19,6 @@ std::string desktopFolder(const PathRoots& roots) {
                         win32ErrorFromErrno(error.value()));
     }
     return windowsPathFor(host, roots);
-}
-
-std::string desktopFolder() {
-    return desktopFolder(hostPathRoots());
 }
 
 }  // namespace quelvar::platform

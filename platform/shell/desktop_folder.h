@@ -11,7 +11,4 @@ namespace quelvar::platform {
 // special folder "Desktop" gives it. Throws FileError when it cannot be made.
 std::string desktopFolder(const PathRoots& roots);
 
-// The same, mapped with this machine's own roots.
-std::string desktopFolder();
-
 }  // namespace quelvar::platform
