@@ -7,7 +7,7 @@
 namespace quelvar::setup {
 
 SetupProgram::SetupProgram(const QString& hostSetupFolder, platform::Clock& clock)
-    : roots_(platform::hostPathRoots()),
+    : roots_(platform::hostPathRoots(platform::DriveUse::Write)),
       setupFolder_(platform::windowsPathFor(hostSetupFolder.toStdString(), roots_)),
       files_([this] { return roots_; }),
       programs_(files_, setupFolder_, [this] { return roots_; }),

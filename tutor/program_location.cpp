@@ -8,7 +8,7 @@
 namespace quelvar::tutor {
 
 ProgramLocation ProgramLocation::ofRunningProgram() {
-    return ProgramLocation{platform::hostPathRoots(),
+    return ProgramLocation{platform::hostPathRoots(platform::DriveUse::ReadOrRemove),
                            QCoreApplication::applicationDirPath().toStdString()};
 }
 

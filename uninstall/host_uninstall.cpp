@@ -24,7 +24,7 @@ std::optional<std::string> desktopOrNothing(const platform::PathRoots& roots) {
 void uninstallFromThisMachine(const std::string& folder, const StatusDisplay& status) {
     platform::PathRoots roots;
     try {
-        roots = platform::hostPathRoots();
+        roots = platform::hostPathRoots(platform::DriveUse::ReadOrRemove);
     } catch (const std::exception&) {
         // Without the drives there is no folder and no desktop path to act on.
         return;

@@ -70,7 +70,8 @@ QAudioFormat audioFormatOf(const WaveFormat& wave) {
 // the working folder, and each name is matched ignoring letter case.
 std::optional<std::filesystem::path> hostPathOf(const std::string& fileName) {
     try {
-        const std::optional<HostLocation> location = hostLocationFor(fileName, hostPathRoots());
+        const std::optional<HostLocation> location =
+            hostLocationFor(fileName, hostPathRoots(DriveUse::ReadOrRemove));
         if (!location) {
             return std::nullopt;
         }

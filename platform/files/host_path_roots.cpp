@@ -8,7 +8,7 @@
 
 namespace quelvar::platform {
 
-PathRoots hostPathRoots() {
+PathRoots hostPathRoots(DriveUse use) {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (data.isEmpty()) {
         throw FileError("Could not place drive",
@@ -16,7 +16,13 @@ PathRoots hostPathRoots() {
     }
     PathRoots roots;
     roots.driveC = (data + QStringLiteral("/quelvar/drive_c")).toStdString();
-    createDriveOnFirstUse(roots.driveC);
+    try {
+        createDriveOnFirstUse(roots.driveC);
+    } catch (const FileError&) {
+        if (use == DriveUse::Write) {
+            throw;
+        }
+    }
     // A working folder that has been deleted leaves only relative paths
     // without a place; everything else still resolves.
     std::error_code noWorkingFolder;

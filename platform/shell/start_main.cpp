@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     try {
-        const PathRoots roots = hostPathRoots();
+        const PathRoots roots = hostPathRoots(DriveUse::ReadOrRemove);
         const ShortcutLaunch launch = resolveShortcut(windowsPathFor(argv[1], roots), roots);
         if (::chdir(launch.hostWorkingFolder.c_str()) != 0) {
             throw FileError("Could not enter the working folder", launch.workingFolder,
