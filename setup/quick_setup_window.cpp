@@ -3,12 +3,12 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScreen>
 
 #include "media/pictures/pictures.h"
 #include "platform/errors/fatal_error.h"
 #include "platform/events/pending_events.h"
+#include "platform/ui/graphical_button.h"
 #include "platform/ui/picture_box.h"
 #include "platform/ui/screen_units.h"
 
@@ -65,17 +65,12 @@ QuickSetupWindow::QuickSetupWindow(SetupServices services, std::string setupFold
     setAutoFillBackground(true);
     resize(platform::twipsSize(6435, 1365));
 
-    Command1_ = new QPushButton(QStringLiteral("Run Quick Setup"), this);
+    Command1_ =
+        new platform::GraphicalButton(QStringLiteral("Run Quick Setup"), kHighlightedText, this);
     Command1_->setObjectName(QStringLiteral("Command1"));
     Command1_->setAccessibleName(Command1_->text());
     platform::placeInTwips(*Command1_, 720, 360, 5055, 615);
     Command1_->setFont(platform::fontInPoints(QStringLiteral("MS Sans Serif"), 12, true));
-    // A graphical button: its own background colour within a raised edge
-    // that sinks while it is pressed.
-    Command1_->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black;"
-                                            " border: 2px outset #c0c0c0; }"
-                                            "QPushButton:pressed { border-style: inset; }")
-                                 .arg(platform::colourFromBgr(kHighlightedText).name()));
     connect(Command1_, &QPushButton::clicked, this, &QuickSetupWindow::Command1_Click);
 
     Picture1_ = new platform::PictureBox(pictures::kInstall.fileName(), this);

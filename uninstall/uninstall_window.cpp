@@ -4,13 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QPushButton>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleFactory>
 #include <utility>
 
 #include "platform/ui/caption_text.h"
+#include "platform/ui/graphical_button.h"
 #include "platform/ui/screen_units.h"
 
 namespace quelvar::uninstall {
@@ -33,7 +31,8 @@ UninstallWindow::UninstallWindow(UninstallRun run, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       run_(std::move(run)),
-      cmdDelete_(new QPushButton(QStringLiteral("Uninstall Quelvar"), this)),
+      cmdDelete_(new platform::GraphicalButton(QStringLiteral("Uninstall Quelvar"),
+                                               kCaptionTextColour, this)),
       txtDir_(new QLineEdit(this)),
       lblStatus_(new QLabel(this)) {
     setObjectName(QStringLiteral("Form1"));
@@ -45,12 +44,6 @@ UninstallWindow::UninstallWindow(UninstallRun run, QWidget* parent)
     cmdDelete_->setAccessibleName(cmdDelete_->text());
     platform::placeInTwips(*cmdDelete_, 480, 360, 4335, 495);
     cmdDelete_->setFont(platform::fontInPoints(QStringLiteral("MS Sans Serif"), 9.75, true));
-    // A graphical button: a flat face in its own colour inside a raised
-    // bevel, which the classic style draws from the palette.
-    QStyle* bevelled = QStyleFactory::create(QStringLiteral("Windows"));
-    bevelled->setParent(cmdDelete_);
-    cmdDelete_->setStyle(bevelled);
-    fillBackground(*cmdDelete_, QPalette::Button, kCaptionTextColour);
     connect(cmdDelete_, &QPushButton::clicked, this, &UninstallWindow::cmdDelete_Click);
 
     // Out of sight and out of reach: the keyboard must not be able to change
