@@ -4,11 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/programs/programs.h"
+
 namespace quelvar::setup {
 
 // Where the system's files come from and where they go.
 inline constexpr std::string_view kInstallFolder = "C:\\Program Files\\Quelvar";
-inline constexpr std::string_view kSystemFolder = "C:\\WINDOWS\\SYSTEM32";
+using platform::kSystemFolder;
 inline constexpr std::string_view kShortcutName = "Quelvar";
 inline constexpr std::string_view kShortcutExtension = ".lnk";
 inline constexpr std::string_view kShortcutTarget = "C:\\Program Files\\Quelvar\\Quelvar.EXE";
