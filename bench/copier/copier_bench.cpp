@@ -101,8 +101,9 @@ void runCp(const fs::path& from, const fs::path& to) {
     runTool({"cp", "-r", from.string(), to.string()});
 }
 
-// The least any copy in blocks of 10240 bytes can cost: one read and one
-// write per block and nothing else.
+// The least any safe copy in blocks of 10240 bytes can cost: one read and
+// one write per block, then the copy flushed to the disk, as the copier does
+// before a copy takes its name.
 void bareLoop(const fs::path& from, const fs::path& to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -115,6 +116,9 @@ void bareLoop(const fs::path& from, const fs::path& to) {
         if (::write(out, block.data(), static_cast<std::size_t>(count)) != count) {
             throw std::runtime_error("cannot write " + to.string());
         }
+    }
+    if (::fsync(out) != 0) {
+        throw std::runtime_error("cannot flush " + to.string());
     }
     ::close(in);
     ::close(out);
@@ -185,7 +189,7 @@ void compare(const std::string& name, const fs::path& source, const fs::path& wo
     const double megabytes = static_cast<double>(bytesUnder(source)) / 1e6;
     report(name, megabytes, best, bestCp, "cp");
     if (bare) {
-        report(name, megabytes, best, bestBare, "a bare loop of 10240-byte blocks");
+        report(name, megabytes, best, bestBare, "a bare loop of 10240-byte blocks, flushed");
     }
 }
 
