@@ -12,10 +12,13 @@
 #include <thread>
 
 #include "platform/files/posix_file_system.h"
+#include "tests/unit/failure_of.h"
 #include "tests/unit/files/temp_drive.h"
 
 namespace quelvar::platform {
 namespace {
+
+using quelvar::testing::failureOf;
 
 namespace fs = std::filesystem;
 
@@ -37,16 +40,6 @@ class PosixProgramsTest : public ::testing::Test {
 
     void place(const char* library, std::string_view windowsPath) {
         fs::copy_file(library, drive.host(windowsPath), fs::copy_options::overwrite_existing);
-    }
-
-    std::string failureOf(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const std::exception& error) {
-            return error.what();
-        }
-        ADD_FAILURE() << "nothing failed";
-        return {};
     }
 
     TempDrive drive;

@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <set>
 
+#include "tests/unit/failure_of.h"
 #include "tests/unit/files/temp_drive.h"
 
 namespace quelvar::platform {
 namespace {
+
+using quelvar::testing::failureOf;
 
 namespace fs = std::filesystem;
 
@@ -30,15 +33,6 @@ std::set<std::string> namesIn(const TempDrive& drive, std::string_view folder) {
         names.insert(entry.path().filename().string());
     }
     return names;
-}
-
-std::string failureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "no failure";
 }
 
 TEST(ShellLinkFileTest, SavesTheLinkWholeOverWhateverHadItsName) {

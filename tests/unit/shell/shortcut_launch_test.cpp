@@ -12,12 +12,15 @@
 #include <fstream>
 
 #include "platform/shell/shell_link_file.h"
+#include "tests/unit/failure_of.h"
 #include "tests/unit/files/temp_drive.h"
 
 extern char** environ;
 
 namespace quelvar::platform {
 namespace {
+
+using quelvar::testing::failureOf;
 
 namespace fs = std::filesystem;
 
@@ -29,15 +32,6 @@ ShellLink linkTo(std::string target, std::string workingDirectory) {
     link.workingDirectory = std::move(workingDirectory);
     link.showCommand = 0;
     return link;
-}
-
-std::string failureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "no failure";
 }
 
 class ShortcutLaunchTest : public ::testing::Test {
